@@ -1,0 +1,104 @@
+#include "engine/field_codec.h"
+
+namespace tapfall::codec {
+
+bool number(const nlohmann::json& v, std::size_t count, std::string& why) {
+    if (count == 1) return v.is_number();
+    if (!v.is_array() || v.size() != count) return false;
+    for (const auto& e : v)
+        if (!e.is_number()) {
+            why = "every element must be a number";
+            return false;
+        }
+    return true;
+}
+
+bool isInt32(const nlohmann::json& v) {
+    if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= std::numeric_limits<int>::max();
+    if (v.is_number_integer()) {
+        const auto i = v.get<std::int64_t>();
+        return i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max();
+    }
+    return false;
+}
+
+float toFloat(const nlohmann::json& v) {
+    return static_cast<float>(v.get<double>());
+}
+
+bool refId(const nlohmann::json& v, std::string& id, std::string& why) {
+    if (!v.is_object() || v.size() != 1 || !v.contains("ref") || !v["ref"].is_string()) {
+        why = "write a reference as {\"ref\": \"id\"}";
+        return false;
+    }
+    id = v["ref"].get<std::string>();
+    return true;
+}
+
+bool componentOn(const std::string& id, std::type_index type, DataContext& ctx, std::string& why) {
+    const auto* classes = ctx.objectClasses(id);
+    if (!classes) {
+        why = "no object has the id \"" + id + "\"";
+        return false;
+    }
+    const ClassInfo* wanted = Registry::global().find(type);
+    for (const ClassInfo* c : *classes)
+        if (wanted ? Registry::isA(*c, *wanted) : false) return true;
+    why = "the object \"" + id + "\" has no " + typeNameOf(type);
+    return false;
+}
+
+Component* findComponent(SceneObject& object, std::type_index type) {
+    const ClassInfo* wanted = Registry::global().find(type);
+    for (const auto& c : object.components())
+        if (wanted && wanted->isInstance(*c)) return c.get();
+    return nullptr;
+}
+
+namespace {
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+bool hexColor(const std::string& s) {
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+    for (std::size_t i = 1; i < s.size(); ++i)
+        if (hexDigit(s[i]) < 0) return false;
+    return true;
+}
+} // namespace
+
+bool color(const nlohmann::json& v, std::string& why) {
+    if (v.is_string()) return hexColor(v.get<std::string>());
+    if (!v.is_array() || (v.size() != 3 && v.size() != 4)) return false;
+    for (const auto& e : v)
+        if (!e.is_number() || e.get<double>() < 0 || e.get<double>() > 1) {
+            why = "every element must be a number from 0 to 1";
+            return false;
+        }
+    return true;
+}
+
+Color readColor(const nlohmann::json& v) {
+    if (v.is_string()) {
+        const std::string s = v.get<std::string>();
+        auto channel = [&](std::size_t at) {
+            return static_cast<float>(hexDigit(s[at]) * 16 + hexDigit(s[at + 1])) / 255.0f;
+        };
+        return {channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.0f};
+    }
+    return {toFloat(v[0]), toFloat(v[1]), toFloat(v[2]), v.size() == 4 ? toFloat(v[3]) : 1.0f};
+}
+
+bool assetPath(const nlohmann::json& v, const char* key, std::string& path, std::string& why) {
+    if (!v.is_object() || v.size() != 1 || !v.contains(key) || !v[key].is_string()) {
+        why = std::string("write it as {\"") + key + "\": \"path\"}";
+        return false;
+    }
+    path = v[key].get<std::string>();
+    return true;
+}
+
+} // namespace tapfall::codec

@@ -1,0 +1,219 @@
+#pragma once
+// The running game: the loaded objects and scripts, the frame, and the services scripts use.
+// Class-wide state of the scripts (instance fields, registered instances) lives here too, so
+// that every test can build a fresh game.
+
+#include "engine/content.h"
+#include "engine/device.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/preferences_store.h"
+#include "engine/random.h"
+#include "engine/registry.h"
+#include "engine/scene_manager.h"
+#include "engine/script.h"
+#include "engine/time.h"
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace tapfall {
+
+struct GameOptions {
+    std::filesystem::path contentDirectory;
+    std::filesystem::path dataDirectory; // empty: the store lives in memory only
+    std::uint64_t seed = 1;
+    // Where the log goes from the very start (a damaged store is reported while opening).
+    Log::Sink logSink;
+};
+
+class Game {
+public:
+    // Reads the scene list and opens the store. Throws ContentError for a bad scene list.
+    // The first scene is entered by start().
+    explicit Game(GameOptions options);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // Builds a scene as the first one, outside any frame: by name, or the first of the list.
+    // False (with an error line) when it cannot be loaded.
+    bool start(std::string_view sceneName = {});
+
+    // One frame, with the platform's frame time in seconds.
+    void step(double frameSeconds);
+
+    Time& time() { return time_; }
+    Log& log() { return log_; }
+    PreferencesStore& store() { return *store_; }
+    Random& random() { return random_; }
+    Input& input() { return input_; }
+    SceneManager& scenes() { return scenes_; }
+    Device& device() { return device_; }
+    Content& content() { return content_; }
+
+    // True once a scene failed to load because of its data (or an unknown scene was asked
+    // for); the runner ends with an error status.
+    bool contentFailed() const { return contentFailed_; }
+
+    // Objects.
+    SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+    template <class T>
+    T& addComponent(SceneObject& object) {
+        auto owned = std::make_unique<T>();
+        T& component = *owned;
+        attach(object, std::move(owned));
+        return component;
+    }
+    SceneObject& instantiate(const ObjectTemplate& from, Vec3 position, Quat rotation,
+                             SceneObject* parent = nullptr);
+    // Removes the object with its children at the end of this frame, or `delay` seconds of
+    // game time later.
+    void destroy(SceneObject& object, double delay = 0);
+    // Keeps the object's root alive across scene loads.
+    void keepAlive(SceneObject& object);
+
+    // Every loaded root object, in order: the scene's, then those kept alive.
+    std::vector<SceneObject*> roots() const;
+    SceneObject* findByPath(std::string_view path) const;
+    std::vector<SceneObject*> findObjectsWithTag(std::string_view tag) const; // active only
+    // The first script of class T that is enabled on an active object, in creation order.
+    template <class T>
+    T* findFirstActive() const {
+        for (Script* s : scripts_)
+            if (!s->destroyed_ && s->isActiveAndEnabled())
+                if (auto* t = dynamic_cast<T*>(s)) return t;
+        return nullptr;
+    }
+
+    // Class-wide fields.
+    template <class T>
+    Ref<T>& classInstance() {
+        auto& slot = classInstances_[typeid(T)];
+        if (!slot) slot = std::make_shared<Ref<T>>();
+        return *static_cast<Ref<T>*>(slot.get());
+    }
+    // A registered instance: the first live one is kept; a later one removes its own object
+    // and returns false.
+    template <class T>
+    bool registerInstance(T& self) {
+        Ref<T>& current = classInstance<T>();
+        if (current && current.get() != &self) {
+            destroy(self.object());
+            return false;
+        }
+        current = &self;
+        return true;
+    }
+    // The find-or-create accessor: the remembered instance if present, else the first active
+    // one, else a new object of that name with a new T.
+    template <class T>
+    T& findOrCreateInstance(std::string objectName) {
+        Ref<T>& current = classInstance<T>();
+        if (!current) {
+            if (T* found = findFirstActive<T>())
+                current = found;
+            else
+                current = &addComponent<T>(createObject(std::move(objectName)));
+        }
+        return *current;
+    }
+
+    // Calls into scripts. A script error ends the call with one error line naming the class,
+    // the step and what was missing.
+    template <class F>
+    void guard(const Component& who, std::string_view step, F&& call) {
+        try {
+            call();
+        } catch (const ScriptError& e) {
+            reportScriptError(who, step, e);
+        }
+    }
+    void reportScriptError(const Component& who, std::string_view step, const ScriptError& e);
+    void callOperation(Component& target, const OpInfo& op, const OpArg& arg);
+
+    // Routines and delayed calls (Script's helpers land here).
+    void startRoutine(Script& owner, Routine routine);
+    void invoke(Script& owner, std::string_view op, double delay);
+
+    Entity* entityAt(Handle handle) const;
+
+private:
+    friend class SceneObject;
+    friend class Script;
+    friend class SceneBuilder;
+    friend class SceneManager;
+    friend class Input;
+
+    struct Slot {
+        Entity* entity = nullptr;
+        std::uint32_t generation = 1;
+    };
+    // A waiting routine, delayed call or delayed destruction, in start order.
+    struct Pending {
+        enum class Kind { Routine, Call, Destroy };
+        Kind kind = Kind::Routine;
+        Routine::Handle routine;
+        Script* owner = nullptr;
+        std::string op;
+        double due = 0;
+        Ref<SceneObject> target;
+        bool finished = false;
+        bool running = false;
+    };
+
+    void registerEntity(Entity& entity);
+    void releaseEntity(Entity& entity);
+    void attach(SceneObject& object, std::unique_ptr<Component> component);
+    void addRoot(SceneObject& object);
+    void removeRoot(SceneObject& object);
+    void updateActivity(SceneObject& object);
+    void scriptBecameActive(Script& script);
+    void scriptBecameInactive(Script& script);
+    void endRoutinesOf(const Script& script);
+
+    void runStarts();
+    void runPhysicsSteps();
+    void runFrames();
+    void runPending();
+    bool isDue(const Pending& p) const;
+    void sweepPending();
+    void runEndOfFrame();
+    void destroyNow(SceneObject& object);
+    void collectTree(SceneObject& object, std::vector<SceneObject*>& out);
+    void enterScene(int buildIndex);
+    void markContentFailed() { contentFailed_ = true; }
+
+    Content content_;
+    Log log_;
+    std::unique_ptr<PreferencesStore> store_;
+    Random random_;
+    Time time_;
+    Input input_;
+    Device device_;
+    SceneManager scenes_{*this};
+
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::vector<SceneObject*> roots_;
+    std::vector<Script*> scripts_;      // creation order
+    std::vector<Script*> startPending_; // created, not started yet
+    std::vector<Pending> pending_;
+    std::vector<Ref<SceneObject>> destroyQueue_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> classInstances_;
+    double physicsAccumulator_ = 0;
+    bool scriptsRemoved_ = false;
+    bool contentFailed_ = false;
+    bool firstFrame_ = true;
+};
+
+template <class T>
+T& SceneObject::addComponent() {
+    return game().addComponent<T>(*this);
+}
+
+} // namespace tapfall

@@ -1,0 +1,96 @@
+#pragma once
+// Pointer, touch and axis input. The platform queues events; the engine applies them in the
+// input step of the frame, so scripts see this frame's presses in their per-frame steps.
+
+#include "engine/math.h"
+#include "engine/registry.h"
+#include "engine/ui.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace tapfall {
+
+class Game;
+
+namespace input {
+struct PointerDown {
+    Vec2 at;
+};
+struct PointerMove {
+    Vec2 at;
+};
+struct PointerUp {
+    Vec2 at;
+};
+// A player's click on the button of the object at a path.
+struct Click {
+    std::string path;
+};
+// The pointer pressed on, or released from, the collider of the object at a path.
+struct Press {
+    std::string path;
+};
+struct Release {
+    std::string path;
+};
+struct Axis {
+    std::string name;
+    float value = 0;
+};
+// A public operation called as a button binding would call it.
+struct Call {
+    std::string path;
+    std::string script;
+    std::string op;
+    OpArg arg;
+};
+} // namespace input
+
+using InputEvent =
+    std::variant<input::PointerDown, input::PointerMove, input::PointerUp, input::Click,
+                 input::Press, input::Release, input::Axis, input::Call>;
+
+class Input {
+public:
+    // Read by scripts.
+    bool pointerWentDown() const { return wentDown_; }
+    bool pointerWentUp() const { return wentUp_; }
+    bool pointerHeld() const { return held_; }
+    Vec2 pointerPosition() const { return position_; }
+    float axis(std::string_view name) const;
+    float screenWidth() const { return canvas_.screenWidth; }
+    float screenHeight() const { return canvas_.screenHeight; }
+    const Canvas& canvas() const { return canvas_; }
+
+    // Fed by the platform.
+    void queue(InputEvent event) { queued_.push_back(std::move(event)); }
+    void setScreenSize(float width, float height);
+    // Where events that name something missing are reported (the runner prints them).
+    void setProblemReporter(std::function<void(const std::string&)> report) {
+        report_ = std::move(report);
+    }
+
+private:
+    friend class Game;
+    void beginFrame();
+    void dispatch(Game& game);
+    void apply(Game& game, const InputEvent& event);
+    Button* buttonAt(Game& game, Vec2 screenPoint) const;
+    void problem(const std::string& what) const;
+
+    std::vector<InputEvent> queued_;
+    std::map<std::string, float, std::less<>> axes_;
+    Canvas canvas_;
+    Vec2 position_;
+    bool wentDown_ = false, wentUp_ = false, held_ = false;
+    Ref<Button> pressedButton_;
+    Ref<SceneObject> pressedObject_;
+    std::function<void(const std::string&)> report_;
+};
+
+} // namespace tapfall

@@ -1,0 +1,69 @@
+#include "engine/registry.h"
+
+#include "engine/game.h"
+
+namespace tapfall {
+
+const char* argKindName(ArgKind kind) {
+    switch (kind) {
+    case ArgKind::None:
+        return "no argument";
+    case ArgKind::Int:
+        return "a whole number";
+    case ArgKind::Float:
+        return "a number";
+    case ArgKind::String:
+        return "a string";
+    case ArgKind::Bool:
+        return "true or false";
+    }
+    return "";
+}
+
+const FieldInfo* ClassInfo::field(std::string_view fieldName) const {
+    for (const auto& f : fields)
+        if (f.name == fieldName) return &f;
+    return nullptr;
+}
+
+const OpInfo* ClassInfo::op(std::string_view opName) const {
+    for (const auto& o : ops)
+        if (o.name == opName) return &o;
+    return nullptr;
+}
+
+Registry& Registry::global() {
+    static Registry registry;
+    return registry;
+}
+
+void Registry::add(std::unique_ptr<ClassInfo> info) {
+    classes_.push_back(std::move(info));
+}
+
+const ClassInfo* Registry::find(std::string_view name) const {
+    for (const auto& c : classes_)
+        if (c->name == name) return c.get();
+    return nullptr;
+}
+
+const ClassInfo* Registry::find(std::type_index type) const {
+    for (const auto& c : classes_)
+        if (c->type == type) return c.get();
+    return nullptr;
+}
+
+bool Registry::isA(const ClassInfo& derived, const ClassInfo& base) {
+    const auto probe = derived.create();
+    return base.isInstance(*probe);
+}
+
+std::string typeNameOf(std::type_index type) {
+    if (type == typeid(SceneObject)) return "SceneObject";
+    if (type == typeid(Component)) return "Component";
+    if (type == typeid(Script)) return "Script";
+    const ClassInfo* info = Registry::global().find(type);
+    return info ? info->name : type.name();
+}
+
+} // namespace tapfall

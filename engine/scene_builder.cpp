@@ -1,0 +1,95 @@
+#include "engine/scene_builder.h"
+
+#include "engine/game.h"
+
+namespace tapfall {
+
+const void* SceneBuilder::Scope::asset(AssetKind kind, const std::string& path) const {
+    Content& content = game->content();
+    switch (kind) {
+    case AssetKind::Template:
+        return &content.objectTemplate(path);
+    case AssetKind::Sound:
+        return &content.sound(path);
+    case AssetKind::Sprite:
+        return &content.sprite(path);
+    case AssetKind::Material:
+        return &content.material(path);
+    }
+    return nullptr;
+}
+
+SceneObject& SceneBuilder::build(const ObjectData& data, SceneObject* parent, Scope& scope) {
+    // Objects start inactive so that no step runs before the whole file is built.
+    SceneObject& object = game_.createObject(data.name, parent);
+    object.activeInHierarchy_ = false;
+    object.activeSelf_ = data.active;
+    object.tag_ = data.tag;
+    object.localPosition_ = data.position;
+    object.localRotation_ = Quat::fromEuler(data.rotation);
+    object.localScale_ = data.scale;
+    object.rect_ = data.rect;
+    if (!data.id.empty()) scope.ids[data.id] = &object;
+
+    Scope* inner = &scope;
+    const ObjectData* shape = &data;
+    if (data.placed) {
+        scopes_.push_back(std::make_unique<Scope>());
+        inner = scopes_.back().get();
+        inner->game = &game_;
+        shape = &data.placed->root;
+        if (!shape->id.empty()) inner->ids[shape->id] = &object;
+    }
+    for (const ComponentData& c : shape->components) {
+        std::unique_ptr<Component> component = c.cls->create();
+        Component* raw = component.get();
+        game_.registerEntity(*raw);
+        raw->object_ = &object;
+        object.components_.push_back(std::move(component));
+        if (auto* script = dynamic_cast<Script*>(raw)) game_.scripts_.push_back(script);
+        work_.push_back({raw, &c, inner});
+    }
+    for (const ObjectData& child : shape->children)
+        build(child, &object, *inner);
+    return object;
+}
+
+void SceneBuilder::finish(const std::vector<SceneObject*>& built) {
+    for (const FieldWork& w : work_)
+        for (const auto& [name, value] : w.data->fields.items())
+            w.data->cls->field(name)->assign(*w.component, value, *w.scope);
+    // The roots were built inactive; now they take their authored state, which runs the
+    // creation and enable steps of every active script in tree order.
+    for (SceneObject* root : built) {
+        const bool authored = root->activeSelf_;
+        root->activeSelf_ = false;
+        root->setActive(authored);
+    }
+}
+
+void SceneBuilder::buildScene(const SceneData& scene) {
+    Scope& scope = *scopes_.emplace_back(std::make_unique<Scope>());
+    scope.game = &game_;
+    std::vector<SceneObject*> roots;
+    for (const ObjectData& root : scene.roots)
+        roots.push_back(&build(root, nullptr, scope));
+    finish(roots);
+}
+
+SceneObject& SceneBuilder::buildCopy(const ObjectTemplate& from, Vec3 position, Quat rotation,
+                                     SceneObject* parent) {
+    Scope& scope = *scopes_.emplace_back(std::make_unique<Scope>());
+    scope.game = &game_;
+    SceneObject& root = build(from.root, parent, scope);
+    if (parent) {
+        root.setPosition(position);
+        root.setRotation(rotation);
+    } else {
+        root.localPosition_ = position;
+        root.localRotation_ = rotation;
+    }
+    finish({&root});
+    return root;
+}
+
+} // namespace tapfall

@@ -1,0 +1,46 @@
+#pragma once
+// Builds scene objects from checked scene data: the objects first, then their fields (so
+// references may point anywhere in the same file), then the creation steps of the active
+// ones, in tree order.
+
+#include "engine/field_codec.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tapfall {
+
+class Game;
+
+class SceneBuilder {
+public:
+    explicit SceneBuilder(Game& game) : game_(game) {}
+
+    void buildScene(const SceneData& scene);
+    SceneObject& buildCopy(const ObjectTemplate& from, Vec3 position, Quat rotation,
+                           SceneObject* parent);
+
+private:
+    // The objects of one file (a scene, or one copy of a template) by id.
+    struct Scope : BuildContext {
+        Game* game = nullptr;
+        std::map<std::string, SceneObject*> ids;
+        SceneObject* objectById(const std::string& id) const override { return ids.at(id); }
+        const void* asset(AssetKind kind, const std::string& path) const override;
+    };
+    struct FieldWork {
+        Component* component;
+        const ComponentData* data;
+        const Scope* scope;
+    };
+
+    SceneObject& build(const ObjectData& data, SceneObject* parent, Scope& scope);
+    void finish(const std::vector<SceneObject*>& built);
+
+    Game& game_;
+    std::vector<std::unique_ptr<Scope>> scopes_;
+    std::vector<FieldWork> work_;
+};
+
+} // namespace tapfall

@@ -1,0 +1,107 @@
+#pragma once
+// Scene objects and the components attached to them. A scene object is its own transform:
+// local position, rotation and scale relative to its parent.
+
+#include "engine/entity.h"
+#include "engine/math.h"
+#include "engine/ui_rect.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tapfall {
+
+class SceneObject;
+struct ClassInfo;
+
+class Component : public Entity {
+public:
+    SceneObject& object() const { return *object_; }
+    // The registered class of this component ("CoinsManager", "TextLabel", ...).
+    const ClassInfo& classInfo() const;
+    const std::string& className() const;
+
+private:
+    friend class Game;
+    friend class SceneBuilder;
+    SceneObject* object_ = nullptr;
+};
+
+class SceneObject : public Entity {
+public:
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    bool compareTag(std::string_view tag) const { return tag_ == tag; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    // Showing and hiding. Runs the creation, enable and disable steps of the scripts whose
+    // state changes, inside this call, and ends the routines of every script that goes
+    // inactive.
+    void setActive(bool active);
+
+    SceneObject* parent() const { return parent_; }
+    const std::vector<SceneObject*>& children() const { return children_; }
+    // Moves this object under a new parent (nullptr: a root of its scene), keeping its
+    // world position, rotation and scale.
+    void setParent(SceneObject* parent);
+    // The object path from its root, "Parent/Child".
+    std::string path() const;
+
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    Quat localRotation() const { return localRotation_; }
+    void setLocalRotation(Quat r) { localRotation_ = r; }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+    Vec3 position() const;
+    void setPosition(Vec3 world);
+    Quat rotation() const;
+    void setRotation(Quat world);
+    Vec3 lossyScale() const;
+    // A point given in this object's local space, in world space.
+    Vec3 transformPoint(Vec3 local) const;
+
+    // Placement on the UI canvas, for objects that are UI elements.
+    const std::optional<UiRect>& rect() const { return rect_; }
+    void setRect(std::optional<UiRect> rect) { rect_ = rect; }
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The first attached component of type T (enabled or not), or nullptr.
+    template <class T>
+    T* getComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    // Attaches a new component at run time; its creation step runs now if the object is
+    // active.
+    template <class T>
+    T& addComponent();
+
+    bool keptAlive() const { return keptAlive_; }
+    bool destroyRequested() const { return destroyRequested_; }
+
+private:
+    friend class Game;
+    friend class SceneBuilder;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool keptAlive_ = false;
+    bool destroyRequested_ = false;
+    SceneObject* parent_ = nullptr;
+    std::vector<SceneObject*> children_;
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_ = Vec3::one();
+    std::optional<UiRect> rect_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+} // namespace tapfall

@@ -1,0 +1,19 @@
+#include "flow/ReloadSceneButton.h"
+
+namespace tapfall {
+
+void ReloadSceneButton::describe(ClassBuilder<ReloadSceneButton>& c) {
+    c.field("reloadButton", &ReloadSceneButton::reloadButton);
+    c.op("ReloadCurrentScene", &ReloadSceneButton::ReloadCurrentScene);
+}
+TAPFALL_REGISTER(ReloadSceneButton)
+
+void ReloadSceneButton::onStart() {
+    reloadButton->addListener(*this, [this] { ReloadCurrentScene(); });
+}
+
+void ReloadSceneButton::ReloadCurrentScene() {
+    scenes().loadScene(scenes().activeSceneName());
+}
+
+} // namespace tapfall

@@ -1,0 +1,18 @@
+#pragma once
+// A button that loads the current scene again from its scene data.
+
+#include "engine/engine.h"
+
+namespace tapfall {
+
+class ReloadSceneButton : public Script {
+public:
+    Ref<Button> reloadButton;
+
+    void ReloadCurrentScene();
+
+    void onStart() override;
+    static void describe(ClassBuilder<ReloadSceneButton>& c);
+};
+
+} // namespace tapfall

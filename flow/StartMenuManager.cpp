@@ -1,0 +1,24 @@
+#include "flow/StartMenuManager.h"
+
+namespace tapfall {
+
+void StartMenuManager::describe(ClassBuilder<StartMenuManager>& c) {
+    c.field("loadingScreen", &StartMenuManager::loadingScreen);
+    c.field("objectsToHide", &StartMenuManager::objectsToHide);
+    c.field("gameplaySceneName", &StartMenuManager::gameplaySceneName);
+    c.op("StartGameWithLoading", &StartMenuManager::StartGameWithLoading);
+    c.op("QuitGame", &StartMenuManager::QuitGame);
+}
+TAPFALL_REGISTER(StartMenuManager)
+
+void StartMenuManager::StartGameWithLoading() {
+    for (const auto& panel : objectsToHide)
+        panel->setActive(false);
+    loadingScreen->StartLoading(gameplaySceneName);
+}
+
+void StartMenuManager::QuitGame() {
+    device().quit();
+}
+
+} // namespace tapfall
