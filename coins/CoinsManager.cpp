@@ -25,13 +25,10 @@ void CoinsManager::describe(ClassBuilder<CoinsManager>& c) {
 TAPFALL_REGISTER(CoinsManager)
 
 CoinsManager& CoinsManager::Instance(Game& game) {
-    const bool remembered = static_cast<bool>(game.classInstance<CoinsManager>());
-    const bool existing = remembered || game.findFirstActive<CoinsManager>();
-    CoinsManager& wallet = game.findOrCreateInstance<CoinsManager>("CoinsManager");
-    // A wallet made here has not started yet; give it the stored balance now, so that a
+    // A wallet made here has not started yet; it gets the stored balance at once, so that a
     // change made before its start builds on what was saved.
-    if (!existing) wallet.playerCoins = wallet.GetPlayerCoins();
-    return wallet;
+    return game.findOrCreateInstance<CoinsManager>(
+        "CoinsManager", [](CoinsManager& made) { made.playerCoins = made.GetPlayerCoins(); });
 }
 
 Ref<CoinsManager> CoinsManager::GetInstance(Game& game) {

@@ -30,10 +30,12 @@ Game::~Game() {
     for (auto& p : pending_)
         if (p.routine) p.routine.destroy();
     pending_.clear();
-    std::vector<SceneObject*> all = roots_;
+    std::vector<SceneObject*> all;
+    for (SceneObject* root : roots_)
+        collectTree(*root, all);
     roots_.clear();
-    for (SceneObject* root : all)
-        delete root;
+    for (SceneObject* o : all)
+        delete o;
 }
 
 bool Game::start(std::string_view sceneName) {

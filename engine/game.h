@@ -110,15 +110,20 @@ public:
         return true;
     }
     // The find-or-create accessor: the remembered instance if present, else the first active
-    // one, else a new object of that name with a new T.
-    template <class T>
-    T& findOrCreateInstance(std::string objectName) {
+    // one, else a new object of that name with a new T, handed to `made` before it is
+    // remembered.
+    template <class T, class Made = void (*)(T&)>
+    T& findOrCreateInstance(
+        std::string objectName, Made made = [](T&) {}) {
         Ref<T>& current = classInstance<T>();
         if (!current) {
-            if (T* found = findFirstActive<T>())
+            if (T* found = findFirstActive<T>()) {
                 current = found;
-            else
-                current = &addComponent<T>(createObject(std::move(objectName)));
+            } else {
+                T& created = addComponent<T>(createObject(std::move(objectName)));
+                made(created);
+                current = &created;
+            }
         }
         return *current;
     }
