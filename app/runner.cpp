@@ -367,6 +367,7 @@ int runRunner(const std::vector<std::string>& args, std::ostream& out, std::ostr
             }
             if (game.device().quitRequested()) break;
         }
+        game.shutdown();
         out.flush();
         if (o.dumpPrefs) writeJsonFile(*o.dumpPrefs, game.store().toJson());
         if (o.dumpTree) {

@@ -46,6 +46,10 @@ bool Game::start(std::string_view sceneName) {
     return true;
 }
 
+void Game::shutdown() {
+    if (store_->hasUnsavedChanges()) store_->save();
+}
+
 // ---- entities --------------------------------------------------------------------------
 
 void Game::registerEntity(Entity& entity) {
@@ -176,6 +180,7 @@ void Game::destroy(SceneObject& object, double delay) {
         Pending p;
         p.kind = Pending::Kind::Destroy;
         p.due = time_.time + delay;
+        p.startFrame = time_.frameCount;
         p.target = &object;
         pending_.push_back(std::move(p));
         return;
@@ -267,6 +272,7 @@ void Game::invoke(Script& owner, std::string_view op, double delay) {
     p.owner = &owner;
     p.op = std::string(op);
     p.due = time_.time + delay;
+    p.startFrame = time_.frameCount;
     pending_.push_back(std::move(p));
 }
 
@@ -276,11 +282,13 @@ void Game::endRoutinesOf(const Script& script) {
 }
 
 bool Game::isDue(const Pending& p) const {
-    if (p.kind != Pending::Kind::Routine) return time_.time + kTimeSlack >= p.due;
+    if (p.kind != Pending::Kind::Routine)
+        return time_.frameCount > p.startFrame && time_.time + kTimeSlack >= p.due;
     const Wait& wait = p.routine.promise().wait;
     switch (wait.kind) {
     case Wait::Kind::GameTime:
-        return time_.time + kTimeSlack >= wait.until;
+        // A wait of no time begun before this step still ends in a later frame.
+        return time_.frameCount > wait.afterFrame && time_.time + kTimeSlack >= wait.until;
     case Wait::Kind::Frame:
         return time_.frameCount > wait.afterFrame;
     case Wait::Kind::Load:

@@ -47,6 +47,10 @@ public:
     // One frame, with the platform's frame time in seconds.
     void step(double frameSeconds);
 
+    // The end of a run: a store change that no script saved (a delete-all is not followed by
+    // a save) is written now, so that it is not lost at the next launch.
+    void shutdown();
+
     Time& time() { return time_; }
     Log& log() { return log_; }
     PreferencesStore& store() { return *store_; }
@@ -165,7 +169,8 @@ private:
         Routine::Handle routine;
         Script* owner = nullptr;
         std::string op;
-        double due = 0;
+        double due = 0;              // delayed calls and destructions: game time
+        std::int64_t startFrame = 0; // they never run in the frame that asked for them
         Ref<SceneObject> target;
         bool finished = false;
         bool running = false;

@@ -1,0 +1,145 @@
+// The preferences store: its save runs on the main thread and must cost well under a
+// millisecond for a store of 1,000 entries.
+//
+//     ./build/dev/bench/tapfall_bench --benchmark_filter=Store --benchmark_repetitions=5
+//
+// Each benchmark also reports "median_us", the median of the individually timed saves.
+
+#include "engine/preferences_store.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A directory of its own under the system temporary directory, removed afterwards.
+class ScratchDirectory {
+public:
+    ScratchDirectory() {
+        path_ = fs::temp_directory_path() /
+                ("tapfall-store-bench-" + std::to_string(::getpid()) + "-" +
+                 std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        fs::create_directories(path_);
+    }
+    ~ScratchDirectory() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// 1,000 entries shaped like the game's: counters, dates kept as tick strings, Chinese names.
+void fill(tapfall::PreferencesStore& store) {
+    for (int i = 0; i < 1000; ++i) {
+        const std::string key = "Level" + std::to_string(i) + (i % 2 ? ".BestScore" : ".签到");
+        if (i % 2)
+            store.setInt(key, 1500 + i * 37);
+        else
+            store.setString(key, "6384" + std::to_string(12345678901234 + i));
+    }
+}
+
+class SaveTimes {
+public:
+    template <typename F>
+    void time(F&& f) {
+        const auto start = std::chrono::steady_clock::now();
+        f();
+        samples_.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    void report(benchmark::State& state) {
+        if (samples_.empty()) return;
+        const auto middle = samples_.begin() + static_cast<std::ptrdiff_t>(samples_.size() / 2);
+        std::nth_element(samples_.begin(), middle, samples_.end());
+        state.counters["median_us"] = *middle;
+    }
+
+private:
+    std::vector<double> samples_;
+};
+
+void BM_SaveStore1000(benchmark::State& state) {
+    ScratchDirectory dir;
+    tapfall::Log log;
+    tapfall::PreferencesStore store(dir.path() / "prefs.json", log);
+    fill(store);
+    SaveTimes times;
+    std::int32_t coins = 0;
+    for (auto _ : state) {
+        store.setInt("PlayerCoins", ++coins); // a save follows a change
+        times.time([&] {
+            if (!store.save()) state.SkipWithError("save failed");
+        });
+    }
+    times.report(state);
+}
+BENCHMARK(BM_SaveStore1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The CPU part of a save alone: building the file's text.
+void BM_SerializeStore1000(benchmark::State& state) {
+    tapfall::PreferencesStore store;
+    fill(store);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tapfall::serializePreferences(store.entries()));
+    }
+}
+BENCHMARK(BM_SerializeStore1000)->Unit(benchmark::kMicrosecond);
+
+// Opening, once at start: reading and checking the file of a 1,000-entry store.
+void BM_OpenStore1000(benchmark::State& state) {
+    ScratchDirectory dir;
+    tapfall::Log log;
+    const fs::path file = dir.path() / "prefs.json";
+    {
+        tapfall::PreferencesStore store(file, log);
+        fill(store);
+        if (!store.save()) state.SkipWithError("save failed");
+    }
+    for (auto _ : state) {
+        tapfall::PreferencesStore store(file, log);
+        benchmark::DoNotOptimize(store.entries().size());
+    }
+}
+BENCHMARK(BM_OpenStore1000)->Unit(benchmark::kMicrosecond);
+
+// For comparison only: what a save would cost if it also forced the data and the rename to the
+// disk (fdatasync of the file, fsync of the directory), as protection against power loss.
+void BM_SaveStore1000ThenSyncToDisk(benchmark::State& state) {
+    ScratchDirectory dir;
+    tapfall::Log log;
+    const fs::path file = dir.path() / "prefs.json";
+    tapfall::PreferencesStore store(file, log);
+    fill(store);
+    SaveTimes times;
+    std::int32_t coins = 0;
+    for (auto _ : state) {
+        store.setInt("PlayerCoins", ++coins);
+        times.time([&] {
+            if (!store.save()) state.SkipWithError("save failed");
+            const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+            const int dirFd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0 || dirFd < 0 || ::fdatasync(fd) != 0 || ::fsync(dirFd) != 0) {
+                state.SkipWithError("sync failed");
+            }
+            if (fd >= 0) ::close(fd);
+            if (dirFd >= 0) ::close(dirFd);
+        });
+    }
+    times.report(state);
+}
+BENCHMARK(BM_SaveStore1000ThenSyncToDisk)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+} // namespace

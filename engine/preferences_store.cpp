@@ -1,0 +1,547 @@
+#include "engine/preferences_store.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <limits>
+#include <string_view>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+#include <utility>
+
+namespace tapfall {
+
+namespace {
+
+constexpr const char* kMarker = "tapfall-preferences";
+constexpr std::int64_t kFormatVersion = 1;
+constexpr std::string_view kTemporaryInfix = ".tmp-";
+constexpr std::string_view kTemporaryPattern = "XXXXXX";
+
+std::string errnoText(int error) {
+    return std::generic_category().message(error);
+}
+
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD"; // U+FFFD
+
+// The length of the well-formed UTF-8 sequence at text[i], or 0 when the byte there does not
+// start one (no overlong forms, no UTF-16 surrogates, nothing above U+10FFFF).
+std::size_t utf8SequenceLength(std::string_view text, std::size_t i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = 0;
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4;
+    if (length == 0 || i + length > text.size()) return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[i + k]);
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (k == 1) {
+            if (lead == 0xE0)
+                low = 0xA0;
+            else if (lead == 0xED)
+                high = 0x9F;
+            else if (lead == 0xF0)
+                low = 0x90;
+            else if (lead == 0xF4)
+                high = 0x8F;
+        }
+        if (next < low || next > high) return 0;
+    }
+    return length;
+}
+
+// Bytes from outside (a parser's message quoting the file, a key) made safe for a log line: at
+// most `limit` bytes, and every byte that is not part of a well-formed UTF-8 sequence becomes
+// U+FFFD.
+std::string printable(std::string_view text, std::size_t limit = 160) {
+    const bool cut = text.size() > limit;
+    if (cut) text = text.substr(0, limit);
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = utf8SequenceLength(text, i);
+        if (length > 0) {
+            out.append(text.substr(i, length));
+            i += length;
+        } else {
+            out.append(kReplacementCharacter);
+            ++i;
+        }
+    }
+    if (cut) out += "...";
+    return out;
+}
+
+// Appends `text` as a JSON string literal. UTF-8 is kept as it is; a byte that is not part of a
+// well-formed sequence becomes U+FFFD, so the result is always valid JSON.
+void appendJsonString(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    std::size_t plain = 0; // start of the run of bytes that need no escaping
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
+            ++i;
+            continue;
+        }
+        std::size_t length = 1;
+        if (c >= 0x80) {
+            length = utf8SequenceLength(text, i);
+            if (length > 0) {
+                i += length;
+                continue;
+            }
+        }
+        out.append(text.substr(plain, i - plain));
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        default:
+            if (c < 0x20) {
+                out += "\\u00";
+                out += kHex[c >> 4];
+                out += kHex[c & 0xF];
+            } else {
+                out.append(kReplacementCharacter);
+            }
+        }
+        ++i;
+        plain = i;
+    }
+    out.append(text.substr(plain));
+    out += '"';
+}
+
+std::string inQuotes(const std::string& text) {
+    return "\"" + printable(text) + "\"";
+}
+
+// nlohmann's message without its "[json.exception.parse_error.101] " tag, fit for a log line.
+std::string withoutExceptionTag(std::string_view message) {
+    if (message.starts_with("[json.exception.")) {
+        const auto end = message.find("] ");
+        if (end != std::string_view::npos) message.remove_prefix(end + 2);
+    }
+    return printable(message);
+}
+
+// Reads a store file straight into entries through nlohmann's SAX interface: no document tree is
+// built (opening takes less than half the time of parsing into nlohmann::json and copying out,
+// BM_OpenStore1000, and nothing deep is built from hostile bytes), and the reading stops at the
+// first thing that is wrong.
+class StoreReader {
+public:
+    using json = nlohmann::json;
+    using Entries = std::map<std::string, PreferencesStore::Value>;
+
+    explicit StoreReader(Entries& entries) : entries_(entries) {}
+
+    // What is wrong with the bytes, or "" when they are a good store.
+    std::string read(const std::string& bytes) {
+        const bool complete = json::sax_parse(bytes, this, json::input_format_t::json,
+                                              /*strict=*/true, /*ignore_comments=*/false);
+        if (!what_.empty()) return what_;
+        if (!complete) return "not valid UTF-8 JSON";
+        if (!sawMarker_ || !sawEntries_) return notAStoreFile();
+        return "";
+    }
+
+    // Values.
+    bool null() { return other("null"); }
+    bool boolean(bool) { return other("a boolean"); }
+    bool number_integer(json::number_integer_t value) {
+        return integer(value, std::to_string(value));
+    }
+    bool number_unsigned(json::number_unsigned_t value) {
+        const auto wide = value > static_cast<json::number_unsigned_t>(INT64_MAX)
+                              ? INT64_MAX
+                              : static_cast<std::int64_t>(value);
+        return integer(wide, std::to_string(value));
+    }
+    bool number_float(json::number_float_t, const json::string_t& text) {
+        return other(printable(text, 40)); // 1.5, 1500.0, 1e3, or an integer too big for 64 bits
+    }
+    bool string(json::string_t& value) {
+        if (place_ == Place::EntryValue) {
+            entries_.insert_or_assign(std::move(key_), PreferencesStore::Value(std::move(value)));
+            place_ = Place::Entries;
+            return true;
+        }
+        return other("a string");
+    }
+    bool binary(json::binary_t&) { return other("binary data"); }
+
+    // Structure.
+    bool start_object(std::size_t) {
+        switch (place_) {
+        case Place::Outside:
+            place_ = Place::Wrapper;
+            return true;
+        case Place::EntriesValue:
+            place_ = Place::Entries;
+            return true;
+        default:
+            return other("an object");
+        }
+    }
+    bool key(json::string_t& name) {
+        if (place_ == Place::Entries) {
+            key_ = std::move(name);
+            place_ = Place::EntryValue;
+            return true;
+        }
+        // The wrapper: each of the two members once, nothing else.
+        if (name == kMarker && !sawMarker_) {
+            sawMarker_ = true;
+            place_ = Place::MarkerValue;
+            return true;
+        }
+        if (name == "entries" && !sawEntries_) {
+            sawEntries_ = true;
+            place_ = Place::EntriesValue;
+            return true;
+        }
+        return fail(notAStoreFile());
+    }
+    bool end_object() {
+        place_ = place_ == Place::Entries ? Place::Wrapper : Place::Done;
+        return true;
+    }
+    bool start_array(std::size_t) { return other("an array"); }
+    bool end_array() { return true; } // never reached: every array is refused at its start
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+        // 406 is a number beyond any double (1e400): valid JSON that cannot be read.
+        return fail((e.id == 406 ? "cannot be read as JSON: " : "not valid UTF-8 JSON: ") +
+                    withoutExceptionTag(e.what()));
+    }
+
+private:
+    // Where the next token stands.
+    enum class Place { Outside, Wrapper, MarkerValue, EntriesValue, Entries, EntryValue, Done };
+
+    bool fail(std::string what) {
+        what_ = std::move(what);
+        return false;
+    }
+    static std::string notAStoreFile() {
+        return std::string("not a preferences file (expected {\"") + kMarker +
+               "\": 1, \"entries\": {...}})";
+    }
+    bool integer(std::int64_t value, const std::string& text) {
+        switch (place_) {
+        case Place::MarkerValue:
+            if (value != kFormatVersion) return fail("unknown format version " + text);
+            place_ = Place::Wrapper;
+            return true;
+        case Place::EntryValue:
+            if (value < std::numeric_limits<std::int32_t>::min() ||
+                value > std::numeric_limits<std::int32_t>::max()) {
+                return fail("entry " + inQuotes(key_) + " holds " + text +
+                            ", outside the 32-bit integer range");
+            }
+            entries_.insert_or_assign(std::move(key_),
+                                      PreferencesStore::Value(static_cast<std::int32_t>(value)));
+            place_ = Place::Entries;
+            return true;
+        default:
+            return other("a number");
+        }
+    }
+    // A value of a kind that has no place where it stands.
+    bool other(const std::string& found) {
+        switch (place_) {
+        case Place::EntryValue:
+            return fail("entry " + inQuotes(key_) + " holds " + found +
+                        ", not a 32-bit integer or a string");
+        case Place::MarkerValue:
+            return fail("unknown format version " + found);
+        case Place::EntriesValue:
+            return fail("\"entries\" is " + found + ", not an object");
+        default:
+            return fail(notAStoreFile());
+        }
+    }
+
+    Entries& entries_;
+    Place place_ = Place::Outside;
+    std::string key_;
+    bool sawMarker_ = false;
+    bool sawEntries_ = false;
+    std::string what_;
+};
+
+// Turns the bytes of a store file into entries. Returns what is wrong with them, or "" when they
+// are a good store (then `out` holds the entries).
+std::string parseEntries(const std::string& bytes,
+                         std::map<std::string, PreferencesStore::Value>& out) {
+    std::map<std::string, PreferencesStore::Value> parsed;
+    std::string what = StoreReader(parsed).read(bytes);
+    if (what.empty()) out = std::move(parsed);
+    return what;
+}
+
+// write() until every byte is out, or the errno of the failure.
+int writeAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+nlohmann::json entriesToJson(const std::map<std::string, PreferencesStore::Value>& entries) {
+    nlohmann::json object = nlohmann::json::object();
+    for (const auto& [key, value] : entries) {
+        if (const auto* number = std::get_if<std::int32_t>(&value))
+            object.emplace(key, *number);
+        else
+            object.emplace(key, std::get<std::string>(value));
+    }
+    return object;
+}
+
+} // namespace
+
+std::string serializePreferences(const std::map<std::string, PreferencesStore::Value>& entries) {
+    // Written by hand rather than through nlohmann::json::dump: building a json object of 1,000
+    // entries and dumping it costs about a third of a millisecond on the development machine (a
+    // third of the budget of a whole save); this costs about a fifth of that
+    // (BM_SerializeStore1000). The marker also comes first this way; nlohmann would sort it
+    // after "entries".
+    std::string text;
+    text.reserve(64 + entries.size() * 48);
+    text += "{\"";
+    text += kMarker;
+    text += "\": 1, \"entries\": {";
+    bool first = true;
+    for (const auto& [key, value] : entries) {
+        text += first ? "\n " : ",\n ";
+        first = false;
+        appendJsonString(text, key);
+        text += ": ";
+        if (const auto* number = std::get_if<std::int32_t>(&value))
+            text += std::to_string(*number);
+        else
+            appendJsonString(text, std::get<std::string>(value));
+    }
+    text += entries.empty() ? "}}\n" : "\n}}\n";
+    return text;
+}
+
+PreferencesStore::PreferencesStore() = default;
+
+PreferencesStore::PreferencesStore(std::filesystem::path file, Log& log)
+    : file_(std::move(file)), log_(&log) {
+    try {
+        removeStaleTemporaries();
+        load();
+    } catch (const std::exception& e) {
+        entries_.clear();
+        log_->error("preferences store " + inQuotes(file_.string()) +
+                    " could not be opened: " + printable(e.what()) + "; starting empty");
+    }
+}
+
+void PreferencesStore::load() {
+    // O_NONBLOCK so that a FIFO at this path cannot hang the start; it changes nothing for a
+    // regular file.
+    const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT) return; // first start
+        log_->error("preferences store " + inQuotes(file_.string()) + " cannot be read (" +
+                    errnoText(error) + "); starting empty");
+        return;
+    }
+    std::string bytes;
+    std::string unreadable;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        unreadable = errnoText(errno);
+    else if (!S_ISREG(info.st_mode))
+        unreadable = "not a regular file";
+    char buffer[16384];
+    while (unreadable.empty()) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            unreadable = errnoText(errno);
+            break;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (!unreadable.empty()) {
+        log_->error("preferences store " + inQuotes(file_.string()) + " cannot be read (" +
+                    unreadable + "); starting empty");
+        return;
+    }
+
+    std::map<std::string, Value> parsed;
+    const std::string what = parseEntries(bytes, parsed);
+    if (what.empty())
+        entries_ = std::move(parsed);
+    else
+        setAside(what);
+}
+
+void PreferencesStore::setAside(const std::string& what) {
+    const std::string damaged =
+        "preferences store " + inQuotes(file_.string()) + " is damaged (" + what + ")";
+    // The first free name, so that no earlier set-aside file is ever replaced.
+    for (int n = 1; n <= 100000; ++n) {
+        const std::string candidate = file_.string() + ".damaged-" + std::to_string(n);
+        struct stat info {};
+        if (::lstat(candidate.c_str(), &info) == 0) continue;
+        if (errno == ENOENT && ::rename(file_.c_str(), candidate.c_str()) == 0) {
+            log_->error(damaged + "; set aside as " + inQuotes(candidate) + ", starting empty");
+        } else {
+            log_->error(damaged + "; could not set it aside as " + inQuotes(candidate) + " (" +
+                        errnoText(errno) + "), starting empty");
+        }
+        return;
+    }
+    log_->error(damaged + "; found no free name to set it aside, starting empty");
+}
+
+void PreferencesStore::removeStaleTemporaries() {
+    // A save killed between creating its temporary file and renaming it leaves that file behind.
+    // Only this process writes the store, so at start every such file is stale.
+    const std::string prefix = file_.filename().string() + std::string(kTemporaryInfix);
+    std::filesystem::path directory = file_.parent_path();
+    if (directory.empty()) directory = ".";
+    std::error_code ec;
+    std::filesystem::directory_iterator it(directory, ec);
+    if (ec) return;
+    for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        if (ec) return;
+        const std::string name = it->path().filename().string();
+        if (name.size() == prefix.size() + kTemporaryPattern.size() && name.starts_with(prefix)) {
+            std::error_code ignored;
+            std::filesystem::remove(it->path(), ignored);
+        }
+    }
+}
+
+bool PreferencesStore::hasKey(const std::string& key) const {
+    return entries_.contains(key);
+}
+
+std::int32_t PreferencesStore::getInt(const std::string& key, std::int32_t fallback) const {
+    const auto it = entries_.find(key);
+    if (it == entries_.end()) return fallback;
+    const auto* number = std::get_if<std::int32_t>(&it->second);
+    return number ? *number : fallback;
+}
+
+std::string PreferencesStore::getString(const std::string& key, const std::string& fallback) const {
+    const auto it = entries_.find(key);
+    if (it == entries_.end()) return fallback;
+    const auto* text = std::get_if<std::string>(&it->second);
+    return text ? *text : fallback;
+}
+
+void PreferencesStore::setInt(const std::string& key, std::int32_t value) {
+    entries_.insert_or_assign(key, Value(value));
+    unsaved_ = true;
+}
+
+void PreferencesStore::setString(const std::string& key, std::string value) {
+    entries_.insert_or_assign(key, Value(std::move(value)));
+    unsaved_ = true;
+}
+
+void PreferencesStore::deleteKey(const std::string& key) {
+    unsaved_ = entries_.erase(key) > 0 || unsaved_;
+}
+
+void PreferencesStore::deleteAll() {
+    unsaved_ = !entries_.empty() || unsaved_;
+    entries_.clear();
+}
+
+nlohmann::json PreferencesStore::toJson() const {
+    return entriesToJson(entries_);
+}
+
+bool PreferencesStore::save() {
+    if (file_.empty()) {
+        unsaved_ = false;
+        return true;
+    }
+    const auto fail = [this](const std::string& why) {
+        log_->error("preferences store " + inQuotes(file_.string()) + " not saved: " + why +
+                    "; the old file is unchanged");
+        return false;
+    };
+
+    std::string text;
+    try {
+        text = serializePreferences(entries_);
+    } catch (const std::exception& e) {
+        return fail(std::string("cannot be serialised (") + e.what() + ")");
+    }
+
+    std::string temporary =
+        file_.string() + std::string(kTemporaryInfix) + std::string(kTemporaryPattern);
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return fail("cannot create a temporary file beside it (" + errnoText(errno) + ")");
+    }
+    int error = writeAll(fd, text);
+    // No fdatasync before the rename, on purpose. Once write() has returned, the bytes belong to
+    // the kernel, so a process killed at any moment (the game being closed, or killed in the
+    // background by the phone) leaves the old or the new store: that is the guarantee we give.
+    // Forcing the data to the disk would add protection against power loss only, and costs too
+    // much for the main thread: on the development machine it doubles the time of a save
+    // (BM_SaveStore1000ThenSyncToDisk), and that disk sits behind a write-back cache; on phone
+    // flash a sync typically takes milliseconds, with long tails. Even on power loss, ext4 by
+    // default writes out a file renamed over an existing one before it commits the rename, and
+    // a store that does come back damaged is set aside at the next start, never read half-way.
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        return fail("cannot write the temporary file " + inQuotes(temporary) + " (" +
+                    errnoText(error) + ")");
+    }
+    if (::rename(temporary.c_str(), file_.c_str()) != 0) {
+        error = errno;
+        ::unlink(temporary.c_str());
+        return fail("cannot rename " + inQuotes(temporary) + " over it (" + errnoText(error) + ")");
+    }
+    unsaved_ = false;
+    return true;
+}
+
+} // namespace tapfall

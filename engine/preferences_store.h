@@ -1,0 +1,84 @@
+#pragma once
+// The preferences store: named integers and strings that outlive the game, kept in one JSON file
+// in the data directory.
+//
+// The file is a small wrapper that identifies it, with the entries sorted by key:
+//
+//     {"tapfall-preferences": 1, "entries": {
+//      "LastSignInDate": "638412345678901234",
+//      "PlayerCoins": 1500,
+//      "签到": "2024-01-01"
+//     }}
+//
+// "tapfall-preferences" is the format version (only 1 exists). The wrapper has exactly these two
+// members; each entry is a JSON integer in the 32-bit range or a JSON string. Keys and strings are
+// UTF-8 and written as they are (no \u escapes); a string that is not valid UTF-8 is written with
+// U+FFFD in place of each bad byte. Anything else is a damaged file (see the constructor).
+
+#include "engine/log.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <variant>
+
+namespace tapfall {
+
+class PreferencesStore {
+public:
+    using Value = std::variant<std::int32_t, std::string>;
+
+    // In memory only: save() writes nothing and returns true.
+    PreferencesStore();
+
+    // Reads the store file. A missing file gives an empty store. A damaged file (not valid UTF-8
+    // JSON, not the wrapper above, an entry that is neither a 32-bit integer nor a string) is
+    // renamed aside to the first free "<file>.damaged-N" (N = 1, 2, ...), one error line names the
+    // file, what was wrong and where it was put, and the store starts empty. A file that exists but
+    // cannot be read (a directory, no permission) logs one error line and is left where it is.
+    // Temporary files left beside the store by a save that was killed are removed.
+    // Never throws, on any bytes.
+    PreferencesStore(std::filesystem::path file, Log& log);
+
+    bool hasKey(const std::string& key) const;
+    // The fallback also when the entry holds a string.
+    std::int32_t getInt(const std::string& key, std::int32_t fallback = 0) const;
+    // The fallback also when the entry holds an integer.
+    std::string getString(const std::string& key, const std::string& fallback = "") const;
+    void setInt(const std::string& key, std::int32_t value);
+    void setString(const std::string& key, std::string value);
+    void deleteKey(const std::string& key);
+    void deleteAll();
+
+    // Writes the whole store: a new temporary file beside the store is written in full, then
+    // renamed over the old one, so that a process killed at any moment leaves the old or the new
+    // store, never a broken one. Returns false and logs one error line when the file cannot be
+    // written; the old file is left as it was. Never throws.
+    bool save();
+
+    // Whether a change has been made since the last successful save.
+    bool hasUnsavedChanges() const { return unsaved_; }
+
+    const std::map<std::string, Value>& entries() const { return entries_; }
+    // A JSON object of the entries: integers as numbers, strings as strings.
+    nlohmann::json toJson() const;
+    // Empty for an in-memory store.
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    void load();
+    void setAside(const std::string& what);
+    void removeStaleTemporaries();
+
+    std::filesystem::path file_;
+    Log* log_ = nullptr;
+    std::map<std::string, Value> entries_;
+    bool unsaved_ = false;
+};
+
+// The text save() writes for these entries (the format above, ending in a newline).
+std::string serializePreferences(const std::map<std::string, PreferencesStore::Value>& entries);
+
+} // namespace tapfall
