@@ -292,10 +292,14 @@ void dumpObject(const SceneObject& o, json& out) {
         dumpObject(*c, out);
 }
 
+struct CannotWrite : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 void writeJsonFile(const std::filesystem::path& file, const json& doc) {
     std::ofstream out(file, std::ios::binary);
     out << doc.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
-    if (!out) throw BadArguments("cannot write " + file.string());
+    if (!out) throw CannotWrite("cannot write " + file.string());
 }
 
 // A data directory of the run's own when none is given, removed at the end.
@@ -381,6 +385,9 @@ int runRunner(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return status;
     } catch (const BadArguments& e) {
         err << "tapfall-run: " << e.what() << "\n" << kUsage;
+        return 2;
+    } catch (const CannotWrite& e) {
+        err << "tapfall-run: " << e.what() << "\n";
         return 2;
     } catch (const ContentError& e) {
         err << "tapfall-run: bad content: " << e.what() << "\n";

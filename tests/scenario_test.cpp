@@ -1,0 +1,199 @@
+// The game's own content, played through the headless runner as a designer or an acceptance
+// suite would play it.
+
+#include "app/runner.h"
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace tapfall {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// A directory of its own under the system temporary directory, removed afterwards.
+class TempDir {
+public:
+    TempDir() {
+        static std::atomic<int> counter{0};
+        path_ = fs::temp_directory_path() /
+                ("tapfall-scenario-test-" + std::to_string(::getpid()) + "-" +
+                 std::to_string(counter++) + "-" + std::to_string(std::random_device{}()));
+        fs::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+void writeFile(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+json readJson(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return json::parse(in);
+}
+
+struct RunResult {
+    int status = -1;
+    std::string out, err;
+    json prefs, tree;
+};
+
+// One run of the runner on `data`, with the given input events, dumping the store and the
+// object tree at the end.
+RunResult play(const fs::path& data, const std::string& input, std::vector<std::string> args) {
+    TempDir files;
+    const fs::path inputFile = files.path() / "input.json";
+    const fs::path prefsFile = files.path() / "prefs.json";
+    const fs::path treeFile = files.path() / "tree.json";
+    writeFile(inputFile, input);
+    for (const std::string& a : {std::string("--data"), data.string(), std::string("--input"),
+                                 inputFile.string(), std::string("--dump-prefs"),
+                                 prefsFile.string(), std::string("--dump-tree"), treeFile.string()})
+        args.push_back(a);
+    std::ostringstream out, err;
+    RunResult run;
+    run.status = runRunner(args, out, err);
+    run.out = out.str();
+    run.err = err.str();
+    if (fs::exists(prefsFile)) run.prefs = readJson(prefsFile);
+    if (fs::exists(treeFile)) run.tree = readJson(treeFile);
+    return run;
+}
+
+// The dumped entry of the object at `path`, or null.
+json objectAt(const json& tree, const std::string& path) {
+    for (const json& o : tree.at("objects"))
+        if (o.at("path") == path) return o;
+    return nullptr;
+}
+
+const char* const kStartClick = R"([{"frame": 30, "click": "Canvas/MenuPanel/StartButton"}])";
+
+TEST(Scenario, StartMenuPlaysIntoAte1BehindTheLoadingScreen) {
+    // The start click in frame 30 starts the background load, which is ready by the end of
+    // that frame; the loading screen sees it in frame 31 and lets the scene in 2 s later, at
+    // the end of frame 151.
+    struct Case {
+        int frames;
+        std::string scene;
+        bool loadingShown;
+    };
+    const Case cases[] = {
+        {30, "StartMenu", false},
+        {31, "StartMenu", true},
+        {151, "StartMenu", true},
+        {152, "ATE1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frames);
+        TempDir data;
+        const RunResult run =
+            play(data.path(), kStartClick, {"--frames", std::to_string(c.frames)});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.tree.at("scene"), c.scene);
+        EXPECT_EQ(run.tree.at("frame"), c.frames - 1);
+        if (c.scene == "StartMenu") {
+            EXPECT_EQ(objectAt(run.tree, "Canvas/LoadingScreen").at("active"), c.loadingShown);
+            EXPECT_EQ(objectAt(run.tree, "Canvas/MenuPanel").at("active"), !c.loadingShown);
+        } else {
+            EXPECT_TRUE(objectAt(run.tree, "Canvas/LoadingScreen").is_null());
+            EXPECT_EQ(objectAt(run.tree, "Canvas/CoinsText").at("text"), "0");
+        }
+    }
+}
+
+TEST(Scenario, APaymentInAte1IsStoredAndShownAgainAtTheNextLaunch) {
+    TempDir data;
+    // +1000 is tapped on the screen (its centre, 0.27 × 1080 across and 0.7 × 1920 up from
+    // the bottom); "pay 500" is clicked by its object path. The tip closes one second after
+    // the payment, in frame 320.
+    const std::string input = R"([
+        {"frame": 30, "click": "Canvas/MenuPanel/StartButton"},
+        {"frame": 200, "tap": [292, 1344]},
+        {"frame": 260, "click": "Canvas/Pay500Button"}
+    ])";
+    const RunResult first = play(data.path(), input, {"--frames", "330"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.err, "");
+    EXPECT_EQ(first.out, "260 info 成功扣除 500 金币！\n");
+    EXPECT_EQ(first.prefs, (json{{"PlayerCoins", 500}}));
+    EXPECT_EQ(first.tree.at("scene"), "ATE1");
+    EXPECT_EQ(objectAt(first.tree, "Canvas/CoinsText").at("text"), "500");
+    EXPECT_EQ(objectAt(first.tree, "Canvas/PaidPanel").at("active"), true);
+    EXPECT_EQ(objectAt(first.tree, "Canvas/TipPanel").at("active"), false);
+    EXPECT_EQ(objectAt(first.tree, "Canvas/PoorPanel").at("active"), false);
+
+    const RunResult again = play(data.path(), "[]", {"--scene", "ATE1", "--frames", "1"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out, "");
+    EXPECT_EQ(objectAt(again.tree, "Canvas/CoinsText").at("text"), "500");
+    EXPECT_EQ(again.prefs, (json{{"PlayerCoins", 500}}));
+}
+
+TEST(Scenario, BadArgumentsAndInputFilesEndWithStatus2AndSayWhy) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* input; // written to a file given with --input, when set
+        std::string said;
+    };
+    const Case cases[] = {
+        {"unknown flag", {"--fast"}, nullptr, "unknown argument \"--fast\""},
+        {"negative frames", {"--frames", "-1"}, nullptr, "--frames"},
+        {"frames not a number", {"--frames", "ten"}, nullptr, "--frames"},
+        {"malformed clock", {"--now", "2024-02-30 12:00:00"}, nullptr, "--now"},
+        {"clock without a time", {"--now", "2024-02-01"}, nullptr, "--now"},
+        {"zero-width screen", {"--screen", "0x5"}, nullptr, "--screen"},
+        {"event without a frame", {}, R"([{"tap": [10, 10]}])", "\"frame\""},
+        {"unknown event", {}, R"([{"frame": 3, "jump": [10, 10]}])", "unknown event \"jump\""},
+        {"call to an unknown class",
+         {},
+         R"([{"frame": 3, "call": {"object": "Menu", "script": "Wizard", "op": "Fly"}}])",
+         "\"Wizard\" is not a script class"},
+        {"call to an unknown operation",
+         {},
+         R"([{"frame": 3, "call": {"object": "Menu", "script": "StartMenuManager", "op": "Fly"}}])",
+         "StartMenuManager has no operation \"Fly\""},
+        {"input not JSON", {}, R"([{"frame": 3, "click": )", "not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir files;
+        std::vector<std::string> args = c.args;
+        if (c.input) {
+            writeFile(files.path() / "input.json", c.input);
+            args.push_back("--input");
+            args.push_back((files.path() / "input.json").string());
+        }
+        args.push_back("--data");
+        args.push_back((files.path() / "data").string());
+        std::ostringstream out, err;
+        EXPECT_EQ(runRunner(args, out, err), 2);
+        EXPECT_NE(err.str().find(c.said), std::string::npos) << err.str();
+        EXPECT_EQ(out.str(), "");
+    }
+}
+
+} // namespace
+} // namespace tapfall
