@@ -15,6 +15,7 @@ void WaitSeconds::await_suspend(Routine::Handle h) const {
     w = {};
     w.kind = Wait::Kind::GameTime;
     w.until = h.promise().game->time().time + seconds;
+    w.afterFrame = h.promise().game->time().frameCount;
 }
 
 void WaitNextFrame::await_suspend(Routine::Handle h) const {

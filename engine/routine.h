@@ -21,7 +21,7 @@ struct Wait {
     enum class Kind { None, GameTime, Frame, Load };
     Kind kind = Kind::None;
     double until = 0;            // GameTime: the game time at which the wait ends
-    std::int64_t afterFrame = 0; // Frame: the frame in which the wait began
+    std::int64_t afterFrame = 0; // GameTime, Frame: the frame in which the wait began
     std::shared_ptr<const AsyncLoad> load;
 };
 
