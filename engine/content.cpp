@@ -6,6 +6,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 
 namespace tapfall {
 
@@ -38,7 +39,8 @@ class ContentReader : public DataContext {
 public:
     ContentReader(Content& content, std::string file) : content_(content), file_(std::move(file)) {}
 
-    std::vector<ObjectData> readObjects(const nlohmann::json& list, const std::string& key) {
+    // The component fields' values are moved out of `list` into the objects read.
+    std::vector<ObjectData> readObjects(nlohmann::json& list, const std::string& key) {
         if (!list.is_array()) fail("", "\"" + key + "\" must be an array of objects");
         std::vector<ObjectData> out;
         for (std::size_t i = 0; i < list.size(); ++i)
@@ -48,7 +50,7 @@ public:
         return out;
     }
 
-    ObjectData readSingle(const nlohmann::json& object) {
+    ObjectData readSingle(nlohmann::json& object) {
         ObjectData out = readObject(object, "", "object");
         checkFields(out, "");
         return out;
@@ -90,13 +92,14 @@ private:
 
     template <class T>
     T value(const nlohmann::json& object, const char* key, T fallback, const std::string& path) {
-        if (!object.contains(key)) return fallback;
+        const auto found = object.find(key);
+        if (found == object.end()) return fallback;
         std::string why;
-        if (!FieldCodec<T>::check(object[key], *this, why))
+        if (!FieldCodec<T>::check(*found, *this, why))
             fail(path, std::string("\"") + key + "\": expected " + FieldCodec<T>::expected() +
                            (why.empty() ? "" : " (" + why + ")"));
         T out{};
-        FieldCodec<T>::read(out, object[key], noBuild_);
+        FieldCodec<T>::read(out, *found, noBuild_);
         return out;
     }
 
@@ -118,7 +121,7 @@ private:
         return out;
     }
 
-    ObjectData readObject(const nlohmann::json& o, const std::string& parentPath,
+    ObjectData readObject(nlohmann::json& o, const std::string& parentPath,
                           const std::string& where) {
         if (!o.is_object()) fail(parentPath, where + ": expected an object");
         static const std::set<std::string> keys{"id",         "name",     "tag",     "active",
@@ -134,7 +137,9 @@ private:
             out = placed.root;
             out.components.clear();
             out.children.clear();
-            out.placed = &placed;
+            // A template whose root is itself a placed copy stands for the template it copies,
+            // with its overrides already in `out`.
+            out.placed = placed.root.placed ? placed.root.placed : &placed;
         }
         if (!o.contains("name") && !out.placed)
             fail(parentPath, where + ": an object needs a \"name\"");
@@ -156,9 +161,9 @@ private:
         if (o.contains("rect")) out.rect = readRect(o["rect"], path);
 
         if (o.contains("components")) {
-            const auto& list = o["components"];
+            auto& list = o["components"];
             if (!list.is_array()) fail(path, "\"components\" must be an array");
-            for (const auto& c : list) {
+            for (auto& c : list) {
                 if (!c.is_object() || !c.contains("class") || !c["class"].is_string())
                     fail(path, "each component needs a \"class\"");
                 const std::string name = c["class"].get<std::string>();
@@ -166,12 +171,12 @@ private:
                 if (!cls) fail(path, "unknown class \"" + name + "\"");
                 ComponentData data;
                 data.cls = cls;
-                for (const auto& [k, v] : c.items()) {
+                for (auto& [k, v] : c.items()) {
                     if (k == "class") continue;
                     if (!cls->field(k))
                         fail(path, name + " has no field \"" + k +
                                        "\" (its fields: " + keysOf(*cls) + ")");
-                    data.fields[k] = v;
+                    data.fields[k] = std::move(v);
                 }
                 out.components.push_back(std::move(data));
             }
@@ -184,7 +189,7 @@ private:
                 classes.push_back(c.cls);
         }
         if (o.contains("children")) {
-            const auto& list = o["children"];
+            auto& list = o["children"];
             if (!list.is_array()) fail(path, "\"children\" must be an array");
             for (std::size_t i = 0; i < list.size(); ++i)
                 out.children.push_back(
@@ -210,7 +215,7 @@ private:
                 const FieldInfo& f = *c.cls->field(k);
                 std::string why;
                 if (!f.check(v, *this, why))
-                    fail(path, c.cls->name + "." + k + ": expected " + f.expected +
+                    fail(path, c.cls->name + "." + k + ": expected " + f.expected() +
                                    (why.empty() ? "" : " (" + why + ")"));
             }
         }
@@ -226,7 +231,7 @@ private:
 
     Content& content_;
     std::string file_;
-    std::map<std::string, std::vector<const ClassInfo*>> ids_;
+    std::unordered_map<std::string, std::vector<const ClassInfo*>> ids_;
 };
 
 Content::Content(std::filesystem::path directory) : directory_(std::move(directory)) {
@@ -235,6 +240,8 @@ Content::Content(std::filesystem::path directory) : directory_(std::move(directo
         list["scenes"].empty())
         throw ContentError("scenes.json: expected {\"scenes\": [\"FirstScene\", ...]} with at "
                            "least one scene");
+    for (const auto& [k, v] : list.items())
+        if (k != "scenes") throw ContentError("scenes.json: unknown key \"" + k + "\"");
     for (const auto& name : list["scenes"]) {
         if (!name.is_string() || name.get<std::string>().empty())
             throw ContentError("scenes.json: every scene name must be a non-empty string");
@@ -257,6 +264,9 @@ int Content::sceneIndex(std::string_view name) const {
 }
 
 std::filesystem::path Content::resolve(const std::string& path) const {
+    // The file opened is named by the text before a NUL, not by the path checked here.
+    if (path.find('\0') != std::string::npos)
+        throw ContentError("a path under the content folder cannot hold a NUL character");
     const std::filesystem::path p(path);
     if (path.empty() || p.is_absolute())
         throw ContentError("\"" + path + "\" must be a relative path under the content folder");
@@ -269,7 +279,7 @@ const SceneData& Content::scene(int buildIndex) {
     if (auto it = scenes_.find(buildIndex); it != scenes_.end()) return *it->second;
     const std::string& name = sceneNames_.at(static_cast<std::size_t>(buildIndex));
     const std::string shown = "scenes/" + name + ".json";
-    const nlohmann::json doc = readJsonFile(resolve(shown), shown);
+    nlohmann::json doc = readJsonFile(resolve(shown), shown);
     if (!doc.is_object() || !doc.contains("objects"))
         throw ContentError(shown + ": expected {\"objects\": [...]}");
     for (const auto& [k, v] : doc.items())
@@ -296,7 +306,7 @@ const ObjectTemplate& Content::objectTemplate(const std::string& path) {
         std::vector<std::string>& stack;
         ~Pop() { stack.pop_back(); }
     } pop{templatesBeingRead_};
-    const nlohmann::json doc = readJsonFile(file, path);
+    nlohmann::json doc = readJsonFile(file, path);
     if (!doc.is_object() || doc.size() != 1 || !doc.contains("object"))
         throw ContentError(path + ": expected {\"object\": {...}}");
     auto t = std::make_unique<ObjectTemplate>();

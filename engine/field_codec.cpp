@@ -1,15 +1,28 @@
 #include "engine/field_codec.h"
 
+#include <cmath>
+
 namespace tapfall::codec {
 
+namespace {
+// Whether a JSON number reads into a float as itself rather than as infinity.
+bool fitsFloat(const nlohmann::json& v, std::string& why) {
+    if (std::abs(v.get<double>()) <= std::numeric_limits<float>::max()) return true;
+    why = "too large: at most ±3.4e38";
+    return false;
+}
+} // namespace
+
 bool number(const nlohmann::json& v, std::size_t count, std::string& why) {
-    if (count == 1) return v.is_number();
+    if (count == 1) return v.is_number() && fitsFloat(v, why);
     if (!v.is_array() || v.size() != count) return false;
-    for (const auto& e : v)
+    for (const auto& e : v) {
         if (!e.is_number()) {
             why = "every element must be a number";
             return false;
         }
+        if (!fitsFloat(e, why)) return false;
+    }
     return true;
 }
 

@@ -26,7 +26,9 @@ const char* argKindName(ArgKind kind);
 
 struct FieldInfo {
     std::string name;
-    std::string expected; // what the scene data must give, for error messages
+    // What the scene data must give, for error messages. Worked out when asked: it names
+    // classes that may be registered after this one.
+    std::function<std::string()> expected;
     // Checks a value of the scene data; on failure says why in `why`.
     std::function<bool(const nlohmann::json&, DataContext&, std::string& why)> check;
     // Writes a checked value into a component.
@@ -73,12 +75,13 @@ class ClassBuilder {
 public:
     explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
-    // A scene-authored field.
-    template <class F>
-    void field(std::string name, F T::*member) {
+    // A scene-authored field, possibly declared in a base class of T.
+    template <class F, class Owner>
+    requires std::is_base_of_v<Owner, T>
+    void field(std::string name, F Owner::*member) {
         FieldInfo f;
         f.name = std::move(name);
-        f.expected = FieldCodec<F>::expected();
+        f.expected = [] { return FieldCodec<F>::expected(); };
         f.check = [](const nlohmann::json& v, DataContext& ctx, std::string& why) {
             return FieldCodec<F>::check(v, ctx, why);
         };

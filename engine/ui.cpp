@@ -64,8 +64,10 @@ bool argMatches(const nlohmann::json& v, ArgKind kind) {
         return v.is_null();
     case ArgKind::Int:
         return codec::isInt32(v);
-    case ArgKind::Float:
-        return v.is_number();
+    case ArgKind::Float: {
+        std::string why;
+        return codec::number(v, 1, why);
+    }
     case ArgKind::String:
         return v.is_string();
     case ArgKind::Bool:
