@@ -1,5 +1,7 @@
 #include "engine/game.h"
 
+#include "engine/physics2d.h"
+#include "engine/physics3d.h"
 #include "engine/scene_builder.h"
 
 #include <algorithm>
@@ -12,7 +14,9 @@ namespace {
 constexpr double kTimeSlack = 1e-7;
 } // namespace
 
-Game::Game(GameOptions options) : content_(std::move(options.contentDirectory)) {
+Game::Game(GameOptions options)
+    : content_(std::move(options.contentDirectory)), physics3d_(std::make_unique<Physics3D>(*this)),
+      physics2d_(std::make_unique<Physics2D>(*this)) {
     log_.setSink(std::move(options.logSink));
     device_.dataDirectory = options.dataDirectory;
     random_.seed(options.seed);
@@ -39,9 +43,9 @@ Game::~Game() {
 }
 
 bool Game::start(std::string_view sceneName) {
-    const int index = sceneName.empty() ? 0 : content_.sceneIndex(sceneName);
-    if (!scenes_.prepare(index, sceneName.empty() ? std::string_view("(first scene)") : sceneName))
-        return false;
+    const std::string_view name = sceneName.empty() ? content_.sceneNames().front() : sceneName;
+    const int index = content_.sceneIndex(name);
+    if (!scenes_.prepare(index, name)) return false;
     enterScene(index);
     return true;
 }
@@ -115,6 +119,9 @@ void Game::attach(SceneObject& object, std::unique_ptr<Component> component) {
     if (auto* script = dynamic_cast<Script*>(&c)) {
         scripts_.push_back(script);
         if (object.activeInHierarchy_) scriptBecameActive(*script);
+    } else {
+        c.onAttach();
+        if (object.activeInHierarchy_) c.onObjectActivity(true);
     }
 }
 
@@ -199,11 +206,14 @@ void Game::updateActivity(SceneObject& object) {
     object.activeInHierarchy_ = active;
     // Scripts may add components while their steps run: walk by index.
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
-        if (auto* script = dynamic_cast<Script*>(object.components_[i].get())) {
+        Component& c = *object.components_[i];
+        if (auto* script = dynamic_cast<Script*>(&c)) {
             if (active)
                 scriptBecameActive(*script);
             else
                 scriptBecameInactive(*script);
+        } else {
+            c.onObjectActivity(active);
         }
     }
     for (std::size_t i = 0; i < object.children_.size(); ++i)
@@ -389,6 +399,48 @@ void Game::runPhysicsSteps() {
             if (s->started_ && !s->destroyed_ && s->isActiveAndEnabled())
                 guard(*s, "onPhysicsStep", [s] { s->onPhysicsStep(); });
         }
+        physics3d_->step(static_cast<float>(step));
+        physics2d_->step(static_cast<float>(step));
+        deliverReports();
+    }
+}
+
+void Game::queueReport(ReportKind kind, SceneObject& a, SceneObject& b) {
+    reports_.push_back({kind, &a, &b});
+}
+
+void Game::objectMoved(SceneObject& object) {
+    physics3d_->objectMoved(object);
+    physics2d_->objectMoved(object);
+}
+
+void Game::deliverReports() {
+    auto tell = [this](ReportKind kind, SceneObject& to, SceneObject& other) {
+        for (std::size_t i = 0; i < to.components_.size(); ++i) {
+            auto* s = dynamic_cast<Script*>(to.components_[i].get());
+            if (!s || s->destroyed_ || !s->isActiveAndEnabled()) continue;
+            switch (kind) {
+            case ReportKind::TriggerEnter:
+                guard(*s, "onTriggerEnter", [&] { s->onTriggerEnter(other); });
+                break;
+            case ReportKind::TriggerExit:
+                guard(*s, "onTriggerExit", [&] { s->onTriggerExit(other); });
+                break;
+            case ReportKind::Contact:
+                guard(*s, "onContact", [&] { s->onContact(other); });
+                break;
+            }
+        }
+    };
+    // Handlers may cause more reports; those wait for the next step.
+    auto reports = std::move(reports_);
+    reports_.clear();
+    for (const Report& r : reports) {
+        SceneObject* a = r.a.get();
+        SceneObject* b = r.b.get();
+        if (!a || !b) continue;
+        tell(r.kind, *a, *b);
+        tell(r.kind, *b, *a);
     }
 }
 
@@ -444,6 +496,9 @@ void Game::destroyNow(SceneObject& object) {
     startPending_.erase(std::remove_if(startPending_.begin(), startPending_.end(),
                                        [](const Script* s) { return s->destroyed_; }),
                         startPending_.end());
+    for (SceneObject* o : tree)
+        for (auto& c : o->components_)
+            if (!dynamic_cast<Script*>(c.get())) c->onRemove();
     for (SceneObject* o : tree) {
         for (auto& c : o->components_)
             releaseEntity(*c);

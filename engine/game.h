@@ -23,6 +23,12 @@
 
 namespace tapfall {
 
+class Physics3D;
+class Physics2D;
+
+// A trigger or contact report of a physics world, for the scripts on both objects.
+enum class ReportKind { TriggerEnter, TriggerExit, Contact };
+
 struct GameOptions {
     std::filesystem::path contentDirectory;
     std::filesystem::path dataDirectory; // empty: the store lives in memory only
@@ -59,6 +65,14 @@ public:
     SceneManager& scenes() { return scenes_; }
     Device& device() { return device_; }
     Content& content() { return content_; }
+    Physics3D& physics3d() { return *physics3d_; }
+    Physics2D& physics2d() { return *physics2d_; }
+
+    // Called by the physics worlds while they step; the scripts on both objects hear of it
+    // once the worlds have stepped.
+    void queueReport(ReportKind kind, SceneObject& a, SceneObject& b);
+    // Called by an object whose transform a script changed.
+    void objectMoved(SceneObject& object);
 
     // True once a scene failed to load because of its data (or an unknown scene was asked
     // for); the runner ends with an error status.
@@ -188,6 +202,7 @@ private:
 
     void runStarts();
     void runPhysicsSteps();
+    void deliverReports();
     void runFrames();
     void runPending();
     bool isDue(const Pending& p) const;
@@ -206,6 +221,13 @@ private:
     Input input_;
     Device device_;
     SceneManager scenes_{*this};
+    std::unique_ptr<Physics3D> physics3d_;
+    std::unique_ptr<Physics2D> physics2d_;
+    struct Report {
+        ReportKind kind;
+        Ref<SceneObject> a, b;
+    };
+    std::vector<Report> reports_;
 
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;

@@ -55,9 +55,11 @@ SceneObject& SceneBuilder::build(const ObjectData& data, SceneObject* parent, Sc
 }
 
 void SceneBuilder::finish(const std::vector<SceneObject*>& built) {
-    for (const FieldWork& w : work_)
+    for (const FieldWork& w : work_) {
         for (const auto& [name, value] : w.data->fields.items())
             w.data->cls->field(name)->assign(*w.component, value, *w.scope);
+        if (!dynamic_cast<Script*>(w.component)) w.component->onAttach();
+    }
     // The roots were built inactive; now they take their authored state, which runs the
     // creation and enable steps of every active script in tree order.
     for (SceneObject* root : built) {

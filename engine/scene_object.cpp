@@ -44,9 +44,13 @@ void SceneObject::setParent(SceneObject* parent) {
     setRotation(worldRotation);
     const Vec3 parentScale = parent ? parent->lossyScale() : Vec3::one();
     auto divide = [](float a, float b) { return b == 0 ? a : a / b; };
-    localScale_ = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
-                   divide(worldScale.z, parentScale.z)};
+    setLocalScale({divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
+                   divide(worldScale.z, parentScale.z)});
     game().updateActivity(*this);
+}
+
+void SceneObject::moved() {
+    game().objectMoved(*this);
 }
 
 std::string SceneObject::path() const {
@@ -64,13 +68,13 @@ Vec3 SceneObject::position() const {
 
 void SceneObject::setPosition(Vec3 world) {
     if (!parent_) {
-        localPosition_ = world;
+        setLocalPosition(world);
         return;
     }
     const Vec3 relative = parent_->rotation().inverse().rotate(world - parent_->position());
     const Vec3 s = parent_->lossyScale();
     auto divide = [](float a, float b) { return b == 0 ? 0 : a / b; };
-    localPosition_ = {divide(relative.x, s.x), divide(relative.y, s.y), divide(relative.z, s.z)};
+    setLocalPosition({divide(relative.x, s.x), divide(relative.y, s.y), divide(relative.z, s.z)});
 }
 
 Quat SceneObject::rotation() const {
@@ -78,7 +82,7 @@ Quat SceneObject::rotation() const {
 }
 
 void SceneObject::setRotation(Quat world) {
-    localRotation_ = parent_ ? parent_->rotation().inverse() * world : world;
+    setLocalRotation(parent_ ? parent_->rotation().inverse() * world : world);
 }
 
 Vec3 SceneObject::lossyScale() const {

@@ -23,6 +23,14 @@ public:
     const ClassInfo& classInfo() const;
     const std::string& className() const;
 
+protected:
+    // For engine components that live in a service (colliders, bodies): attached to their
+    // object, the object became active or inactive in the hierarchy, and about to be
+    // destroyed. Scripts have their own steps instead.
+    virtual void onAttach() {}
+    virtual void onObjectActivity(bool /*active*/) {}
+    virtual void onRemove() {}
+
 private:
     friend class Game;
     friend class SceneBuilder;
@@ -53,11 +61,20 @@ public:
     std::string path() const;
 
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        moved();
+    }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat r) { localRotation_ = r; }
+    void setLocalRotation(Quat r) {
+        localRotation_ = r;
+        moved();
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        moved();
+    }
     Vec3 position() const;
     void setPosition(Vec3 world);
     Quat rotation() const;
@@ -89,6 +106,9 @@ public:
 private:
     friend class Game;
     friend class SceneBuilder;
+    // Tells the physics worlds, which bring colliders up to date before their next use.
+    void moved();
+
     std::string name_;
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;

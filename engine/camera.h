@@ -1,0 +1,36 @@
+#pragma once
+// Cameras. The main camera (the first active camera on an object tagged "MainCamera", else
+// the first active camera) looks along its object's forward axis (+z) and casts the rays
+// through screen points that pointer picking uses.
+
+#include "engine/field_codec.h"
+
+namespace tapfall {
+
+class Game;
+
+struct Ray {
+    Vec3 origin;
+    Vec3 direction; // unit length
+};
+
+class Camera : public Component {
+public:
+    bool orthographic = false;
+    float fieldOfView = 60;     // vertical, degrees (perspective)
+    float orthographicSize = 5; // half the view's height in world units (orthographic)
+    float nearClip = 0.3f;
+    float farClip = 1000;
+    Color background{0.2f, 0.3f, 0.45f, 1};
+
+    // The ray from the camera through a screen point (pixels, x right, y up from the
+    // lower-left corner) of a screen of that size.
+    Ray screenPointToRay(Vec2 point, float screenWidth, float screenHeight) const;
+
+    static void describe(ClassBuilder<Camera>& c);
+};
+
+// The main camera of the loaded objects, in tree order, or nullptr when no camera is active.
+Camera* mainCamera(Game& game);
+
+} // namespace tapfall

@@ -1,0 +1,20 @@
+#pragma once
+// What the frame needs of a physics world (3D or 2D). Each world takes in the moves that
+// scripts make through transforms, steps, writes the poses of its dynamic bodies back to
+// their objects, and hands its trigger and contact reports to the game.
+
+namespace tapfall {
+
+class SceneObject;
+
+class PhysicsWorld {
+public:
+    virtual ~PhysicsWorld() = default;
+    // The object (and so its children) was moved through its transform. Cheap: the world
+    // remembers it and brings its colliders up to date before its next step or query.
+    virtual void objectMoved(SceneObject& object) = 0;
+    // One fixed step of `seconds` of game time.
+    virtual void step(float seconds) = 0;
+};
+
+} // namespace tapfall

@@ -1,0 +1,40 @@
+#pragma once
+// What the renderer draws, as data: primitive meshes with a material colour for 3D, sprites
+// for 2D. Drawn by the desktop player; headless runs keep the data only.
+
+#include "engine/field_codec.h"
+
+namespace tapfall {
+
+enum class PrimitiveMesh { Box, Sphere, Capsule, Plane };
+
+// The base of everything drawn in the world; a disabled renderer is not drawn.
+class Renderer : public Component {
+public:
+    bool enabled = true;
+    Color color{1, 1, 1, 1}; // multiplies the material's or sprite's own colour
+};
+
+class MeshRenderer : public Renderer {
+public:
+    PrimitiveMesh mesh = PrimitiveMesh::Box;
+    const Material* material = nullptr;
+    static void describe(ClassBuilder<MeshRenderer>& c);
+};
+
+class SpriteRenderer : public Renderer {
+public:
+    const Sprite* sprite = nullptr;
+    int sortingOrder = 0; // higher is drawn on top
+    bool flipX = false;
+    static void describe(ClassBuilder<SpriteRenderer>& c);
+};
+
+template <>
+struct FieldCodec<PrimitiveMesh> {
+    static std::string expected() { return "\"box\", \"sphere\", \"capsule\" or \"plane\""; }
+    static bool check(const nlohmann::json& v, DataContext&, std::string&);
+    static void read(PrimitiveMesh& out, const nlohmann::json& v, const BuildContext&);
+};
+
+} // namespace tapfall
