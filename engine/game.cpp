@@ -117,12 +117,19 @@ void Game::attach(SceneObject& object, std::unique_ptr<Component> component) {
     c.object_ = &object;
     object.components_.push_back(std::move(component));
     if (auto* script = dynamic_cast<Script*>(&c)) {
-        scripts_.push_back(script);
+        addScript(*script);
         if (object.activeInHierarchy_) scriptBecameActive(*script);
     } else {
         c.onAttach();
         if (object.activeInHierarchy_) c.onObjectActivity(true);
     }
+}
+
+void Game::addScript(Script& script) {
+    scripts_.push_back(&script);
+    const ClassInfo& info = script.classInfo();
+    if (info.hasFrameStep) frameScripts_.push_back(&script);
+    if (info.hasPhysicsStep) physicsScripts_.push_back(&script);
 }
 
 void Game::keepAlive(SceneObject& object) {
@@ -394,8 +401,8 @@ void Game::runPhysicsSteps() {
     const double step = time_.fixedDeltaTime;
     while (physicsAccumulator_ + kTimeSlack >= step) {
         physicsAccumulator_ -= step;
-        for (std::size_t i = 0; i < scripts_.size(); ++i) {
-            Script* s = scripts_[i];
+        for (std::size_t i = 0; i < physicsScripts_.size(); ++i) {
+            Script* s = physicsScripts_[i];
             if (s->started_ && !s->destroyed_ && s->isActiveAndEnabled())
                 guard(*s, "onPhysicsStep", [s] { s->onPhysicsStep(); });
         }
@@ -446,8 +453,8 @@ void Game::deliverReports() {
 
 void Game::runFrames() {
     // Scripts created during this loop have not started, so they are skipped.
-    for (std::size_t i = 0; i < scripts_.size(); ++i) {
-        Script* s = scripts_[i];
+    for (std::size_t i = 0; i < frameScripts_.size(); ++i) {
+        Script* s = frameScripts_[i];
         if (s->started_ && s->enabled_ && s->objectActive_ && !s->destroyed_)
             guard(*s, "onFrame", [s] { s->onFrame(); });
     }
@@ -490,12 +497,11 @@ void Game::destroyNow(SceneObject& object) {
         removeRoot(object);
     }
     sweepPending();
-    scripts_.erase(std::remove_if(scripts_.begin(), scripts_.end(),
-                                  [](const Script* s) { return s->destroyed_; }),
-                   scripts_.end());
-    startPending_.erase(std::remove_if(startPending_.begin(), startPending_.end(),
-                                       [](const Script* s) { return s->destroyed_; }),
-                        startPending_.end());
+    const auto gone = [](const Script* s) { return s->destroyed_; };
+    std::erase_if(scripts_, gone);
+    std::erase_if(frameScripts_, gone);
+    std::erase_if(physicsScripts_, gone);
+    std::erase_if(startPending_, gone);
     for (SceneObject* o : tree)
         for (auto& c : o->components_)
             if (!dynamic_cast<Script*>(c.get())) c->onRemove();

@@ -25,6 +25,7 @@ namespace tapfall {
 
 class Physics3D;
 class Physics2D;
+class AudioSink;
 
 // A trigger or contact report of a physics world, for the scripts on both objects.
 enum class ReportKind { TriggerEnter, TriggerExit, Contact };
@@ -67,6 +68,10 @@ public:
     Content& content() { return content_; }
     Physics3D& physics3d() { return *physics3d_; }
     Physics2D& physics2d() { return *physics2d_; }
+    // Where sound players send what they play: set by the platform that mixes sound, none in
+    // headless runs. The game does not own it.
+    AudioSink* audioSink() const { return audioSink_; }
+    void setAudioSink(AudioSink* sink) { audioSink_ = sink; }
 
     // Called by the physics worlds while they step; the scripts on both objects hear of it
     // once the worlds have stepped.
@@ -193,6 +198,7 @@ private:
     void registerEntity(Entity& entity);
     void releaseEntity(Entity& entity);
     void attach(SceneObject& object, std::unique_ptr<Component> component);
+    void addScript(Script& script);
     void addRoot(SceneObject& object);
     void removeRoot(SceneObject& object);
     void updateActivity(SceneObject& object);
@@ -223,6 +229,7 @@ private:
     SceneManager scenes_{*this};
     std::unique_ptr<Physics3D> physics3d_;
     std::unique_ptr<Physics2D> physics2d_;
+    AudioSink* audioSink_ = nullptr;
     struct Report {
         ReportKind kind;
         Ref<SceneObject> a, b;
@@ -232,8 +239,10 @@ private:
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<SceneObject*> roots_;
-    std::vector<Script*> scripts_;      // creation order
-    std::vector<Script*> startPending_; // created, not started yet
+    std::vector<Script*> scripts_;        // creation order
+    std::vector<Script*> frameScripts_;   // those with a per-frame step, creation order
+    std::vector<Script*> physicsScripts_; // those with a physics step, creation order
+    std::vector<Script*> startPending_;   // created, not started yet
     std::vector<Pending> pending_;
     std::vector<Ref<SceneObject>> destroyQueue_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> classInstances_;

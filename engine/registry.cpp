@@ -38,6 +38,7 @@ Registry& Registry::global() {
 }
 
 void Registry::add(std::unique_ptr<ClassInfo> info) {
+    byType_[info->type] = info.get();
     classes_.push_back(std::move(info));
 }
 
@@ -48,9 +49,8 @@ const ClassInfo* Registry::find(std::string_view name) const {
 }
 
 const ClassInfo* Registry::find(std::type_index type) const {
-    for (const auto& c : classes_)
-        if (c->type == type) return c.get();
-    return nullptr;
+    const auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : it->second;
 }
 
 bool Registry::isA(const ClassInfo& derived, const ClassInfo& base) {

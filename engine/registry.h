@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -45,6 +46,9 @@ struct ClassInfo {
     std::string name;
     std::type_index type = typeid(void);
     bool isScript = false;
+    // Whether the class has its own per-frame or physics step: the frame calls only those.
+    bool hasFrameStep = false;
+    bool hasPhysicsStep = false;
     std::function<std::unique_ptr<Component>()> create;
     std::function<bool(const Component&)> isInstance; // of this class or one derived from it
     std::vector<FieldInfo> fields;
@@ -65,6 +69,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<ClassInfo>> classes_;
+    std::unordered_map<std::type_index, const ClassInfo*> byType_;
 };
 
 template <class T>
@@ -130,6 +135,11 @@ bool registerClass(std::string name) {
     info->name = std::move(name);
     info->type = typeid(T);
     info->isScript = std::is_base_of_v<Script, T>;
+    if constexpr (std::is_base_of_v<Script, T>) {
+        // A class that does not override a step finds Script's own under its name.
+        info->hasFrameStep = !std::is_same_v<decltype(&T::onFrame), void (Script::*)()>;
+        info->hasPhysicsStep = !std::is_same_v<decltype(&T::onPhysicsStep), void (Script::*)()>;
+    }
     info->create = [] { return std::make_unique<T>(); };
     info->isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
     ClassBuilder<T> builder(*info);

@@ -46,7 +46,7 @@ SceneObject& SceneBuilder::build(const ObjectData& data, SceneObject* parent, Sc
         game_.registerEntity(*raw);
         raw->object_ = &object;
         object.components_.push_back(std::move(component));
-        if (auto* script = dynamic_cast<Script*>(raw)) game_.scripts_.push_back(script);
+        if (auto* script = dynamic_cast<Script*>(raw)) game_.addScript(*script);
         work_.push_back({raw, &c, inner});
     }
     for (const ObjectData& child : shape->children)
