@@ -1,5 +1,6 @@
 #include "engine/clock.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <ctime>
@@ -193,9 +194,13 @@ TEST(ClockSource, FollowsTheMachineLocalTimeUntilSet) {
     Clock clock;
     EXPECT_FALSE(clock.isSet());
 
-    const std::time_t before = std::time(nullptr);
+    // The same clock the game reads: std::time() may lag it by a coarse tick.
+    auto machineSeconds = [] {
+        return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    };
+    const std::time_t before = machineSeconds();
     const std::int64_t reading = clock.now();
-    const std::time_t after = std::time(nullptr);
+    const std::time_t after = machineSeconds();
     std::tm local{};
     ASSERT_NE(localtime_r(&before, &local), nullptr);
     const std::int64_t expectedLow =
