@@ -1,4 +1,5 @@
 #include "coins/CoinsManager.h"
+#include "tests/temp_dir.h"
 
 #include <atomic>
 #include <filesystem>
@@ -18,27 +19,7 @@ namespace fs = std::filesystem;
 const std::string kMissingLabel = "error Coins Text 未在检视面板中赋值！";
 constexpr double kFrame = 1.0 / 60.0;
 
-// A directory of its own under the system temporary directory, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        static std::atomic<int> counter{0};
-        path_ = fs::temp_directory_path() /
-                ("tapfall-coins-test-" + std::to_string(::getpid()) + "-" +
-                 std::to_string(counter++) + "-" + std::to_string(std::random_device{}()));
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using tapfall::testing::TempDir;
 
 // The scenes of tests/data/coins: "Wallet" (a wallet with its label and three panels, and
 // objects tagged "Block" in every state), "TwoWallets" and "NoWallet".

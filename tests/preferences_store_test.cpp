@@ -1,4 +1,5 @@
 #include "engine/preferences_store.h"
+#include "tests/temp_dir.h"
 
 #include <algorithm>
 #include <atomic>
@@ -28,36 +29,12 @@ using tapfall::LogLevel;
 using tapfall::PreferencesStore;
 using Entries = std::map<std::string, PreferencesStore::Value>;
 
-// A directory of its own under the system temporary directory, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        static std::atomic<int> counter{0};
-        path_ = fs::temp_directory_path() /
-                ("tapfall-prefs-test-" + std::to_string(::getpid()) + "-" +
-                 std::to_string(counter++) + "-" + std::to_string(std::random_device{}()));
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using tapfall::testing::TempDir;
+using tapfall::testing::writeFile;
 
 std::string readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
 }
 
 std::vector<std::string> fileNames(const fs::path& directory) {

@@ -2,6 +2,7 @@
 // suite would play it.
 
 #include "app/runner.h"
+#include "tests/temp_dir.h"
 
 #include <atomic>
 #include <filesystem>
@@ -20,31 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// A directory of its own under the system temporary directory, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        static std::atomic<int> counter{0};
-        path_ = fs::temp_directory_path() /
-                ("tapfall-scenario-test-" + std::to_string(::getpid()) + "-" +
-                 std::to_string(counter++) + "-" + std::to_string(std::random_device{}()));
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-void writeFile(const fs::path& file, const std::string& text) {
-    std::ofstream(file, std::ios::binary) << text;
-}
+using tapfall::testing::TempDir;
+using tapfall::testing::writeFile;
 
 json readJson(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
