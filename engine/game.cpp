@@ -1,5 +1,6 @@
 #include "engine/game.h"
 
+#include "engine/animation.h"
 #include "engine/physics2d.h"
 #include "engine/physics3d.h"
 #include "engine/scene_builder.h"
@@ -376,6 +377,7 @@ void Game::step(double frameSeconds) {
     runPhysicsSteps();
     input_.dispatch(*this);
     runFrames();
+    runAnimations();
     runPending();
     runEndOfFrame();
 }
@@ -421,24 +423,25 @@ void Game::objectMoved(SceneObject& object) {
     physics2d_->objectMoved(object);
 }
 
-void Game::deliverReports() {
-    auto tell = [this](ReportKind kind, SceneObject& to, SceneObject& other) {
-        for (std::size_t i = 0; i < to.components_.size(); ++i) {
-            auto* s = dynamic_cast<Script*>(to.components_[i].get());
-            if (!s || s->destroyed_ || !s->isActiveAndEnabled()) continue;
-            switch (kind) {
-            case ReportKind::TriggerEnter:
-                guard(*s, "onTriggerEnter", [&] { s->onTriggerEnter(other); });
-                break;
-            case ReportKind::TriggerExit:
-                guard(*s, "onTriggerExit", [&] { s->onTriggerExit(other); });
-                break;
-            case ReportKind::Contact:
-                guard(*s, "onContact", [&] { s->onContact(other); });
-                break;
-            }
+void Game::deliverReport(ReportKind kind, SceneObject& to, SceneObject& other) {
+    for (std::size_t i = 0; i < to.components_.size(); ++i) {
+        auto* s = dynamic_cast<Script*>(to.components_[i].get());
+        if (!s || s->destroyed_ || !s->isActiveAndEnabled()) continue;
+        switch (kind) {
+        case ReportKind::TriggerEnter:
+            guard(*s, "onTriggerEnter", [&] { s->onTriggerEnter(other); });
+            break;
+        case ReportKind::TriggerExit:
+            guard(*s, "onTriggerExit", [&] { s->onTriggerExit(other); });
+            break;
+        case ReportKind::Contact:
+            guard(*s, "onContact", [&] { s->onContact(other); });
+            break;
         }
-    };
+    }
+}
+
+void Game::deliverReports() {
     // Handlers may cause more reports; those wait for the next step.
     auto reports = std::move(reports_);
     reports_.clear();
@@ -446,8 +449,8 @@ void Game::deliverReports() {
         SceneObject* a = r.a.get();
         SceneObject* b = r.b.get();
         if (!a || !b) continue;
-        tell(r.kind, *a, *b);
-        tell(r.kind, *b, *a);
+        deliverReport(r.kind, *a, *b);
+        deliverReport(r.kind, *b, *a);
     }
 }
 
@@ -458,6 +461,11 @@ void Game::runFrames() {
         if (s->started_ && s->enabled_ && s->objectActive_ && !s->destroyed_)
             guard(*s, "onFrame", [s] { s->onFrame(); });
     }
+}
+
+void Game::runAnimations() {
+    for (std::size_t i = 0; i < animators_.size(); ++i)
+        if (animators_[i]->object().activeInHierarchy()) animators_[i]->advance(time_.deltaTime);
 }
 
 void Game::collectTree(SceneObject& object, std::vector<SceneObject*>& out) {

@@ -25,6 +25,7 @@ namespace tapfall {
 
 class Physics3D;
 class Physics2D;
+class AnimationController;
 class AudioSink;
 
 // A trigger or contact report of a physics world, for the scripts on both objects.
@@ -76,8 +77,14 @@ public:
     // Called by the physics worlds while they step; the scripts on both objects hear of it
     // once the worlds have stepped.
     void queueReport(ReportKind kind, SceneObject& a, SceneObject& b);
+    // Tells the scripts on `to` at once. For a pair that a world ends because one side left
+    // it (and may be about to be destroyed): only the remaining side hears of it.
+    void deliverReport(ReportKind kind, SceneObject& to, SceneObject& other);
     // Called by an object whose transform a script changed.
     void objectMoved(SceneObject& object);
+    // Animation controllers, advanced after the per-frame steps.
+    void addAnimator(AnimationController& animator) { animators_.push_back(&animator); }
+    void removeAnimator(AnimationController& animator) { std::erase(animators_, &animator); }
 
     // True once a scene failed to load because of its data (or an unknown scene was asked
     // for); the runner ends with an error status.
@@ -210,6 +217,7 @@ private:
     void runPhysicsSteps();
     void deliverReports();
     void runFrames();
+    void runAnimations();
     void runPending();
     bool isDue(const Pending& p) const;
     void sweepPending();
@@ -235,6 +243,7 @@ private:
         Ref<SceneObject> a, b;
     };
     std::vector<Report> reports_;
+    std::vector<AnimationController*> animators_;
 
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
