@@ -1,6 +1,8 @@
 #include "app/runner.h"
 
+#include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/render.h"
 
 #include <charconv>
 #include <cmath>
@@ -287,6 +289,14 @@ void dumpObject(const SceneObject& o, json& out) {
     entry["components"] = components;
     if (const auto* label = o.getComponent<TextLabel>()) entry["text"] = label->text;
     if (const auto* button = o.getComponent<Button>()) entry["interactable"] = button->interactable;
+    if (const auto* renderer = o.getComponent<Renderer>())
+        entry["renderer"] = json{{"enabled", renderer->enabled}};
+    if (const auto* player = o.getComponent<SoundPlayer>()) {
+        json sounds = json::array();
+        for (const SoundPlayer::Played& p : player->played())
+            sounds.push_back(json{{"frame", p.frame}, {"clip", p.clip}, {"oneShot", p.oneShot}});
+        entry["sounds"] = sounds;
+    }
     out.push_back(std::move(entry));
     for (const SceneObject* c : o.children())
         dumpObject(*c, out);

@@ -1,6 +1,7 @@
 #pragma once
-// Sound players on scene objects. Headless runs play nothing but keep a record of what was
-// played, which tests and the runner's tree dump read; the desktop player mixes the sound.
+// Sound players on scene objects. Every player keeps a record of what it played, which tests
+// and the runner's tree dump read; the sound itself goes to the game's audio sink, which the
+// desktop player sets and mixes, and which headless runs leave unset.
 
 #include "engine/field_codec.h"
 
@@ -9,6 +10,17 @@
 #include <vector>
 
 namespace tapfall {
+
+class SoundPlayer;
+
+class AudioSink {
+public:
+    virtual ~AudioSink() = default;
+    // A play of a clip. Not one-shot: the player's earlier sound of its own clip stops. The
+    // player may be destroyed later: keep a Ref to it, not its address.
+    virtual void play(const SoundClip& clip, float volume, bool oneShot,
+                      const SoundPlayer& player) = 0;
+};
 
 class SoundPlayer : public Component {
 public:
@@ -34,6 +46,8 @@ protected:
     void onObjectActivity(bool active) override;
 
 private:
+    void play(const SoundClip& clip, bool oneShot);
+
     std::vector<Played> played_;
     bool startedOnce_ = false;
 };

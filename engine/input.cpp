@@ -1,6 +1,9 @@
 #include "engine/input.h"
 
+#include "engine/camera.h"
 #include "engine/game.h"
+#include "engine/physics2d.h"
+#include "engine/physics3d.h"
 
 namespace tapfall {
 
@@ -30,25 +33,55 @@ void Input::dispatch(Game& game) {
         apply(game, e);
 }
 
-Button* Input::buttonAt(Game& game, Vec2 point) const {
-    // The topmost panel or button under the point takes it; later in the tree is on top.
+namespace {
+// The topmost panel or button under the point; later in the tree is on top.
+const SceneObject* uiElementAt(Game& game, const Canvas& canvas, Vec2 point) {
     const SceneObject* hit = nullptr;
     auto visit = [&](auto& self, const SceneObject& o) -> void {
         if (!o.activeInHierarchy()) return;
         if (o.rect() && (o.getComponent<Button>() || o.getComponent<Panel>()) &&
-            canvas_.rectOf(o).contains(point))
+            canvas.rectOf(o).contains(point))
             hit = &o;
         for (const SceneObject* c : o.children())
             self(self, *c);
     };
     for (const SceneObject* root : game.roots())
         visit(visit, *root);
-    for (const SceneObject* o = hit; o; o = o->parent())
+    return hit;
+}
+
+// The button a UI element belongs to: its own or its nearest parent's. A panel without one
+// covers what is beneath it.
+Button* buttonOf(const SceneObject* element) {
+    for (const SceneObject* o = element; o; o = o->parent())
         if (auto* button = o->getComponent<Button>()) return button;
     return nullptr;
 }
 
-namespace {
+// The object whose collider is first along the main camera's ray through the point: a 3D
+// collider, or the topmost 2D collider where the ray crosses the plane z = 0.
+SceneObject* colliderObjectAt(Game& game, Vec2 point, float screenWidth, float screenHeight) {
+    const Camera* camera = mainCamera(game);
+    if (!camera) return nullptr;
+    const Ray ray = camera->screenPointToRay(point, screenWidth, screenHeight);
+    SceneObject* nearest = nullptr;
+    float nearestDistance = camera->farClip;
+    if (const auto hit = game.physics3d().raycast(ray.origin, ray.direction, camera->farClip)) {
+        nearest = hit->object;
+        nearestDistance = hit->distance;
+    }
+    if (ray.direction.z != 0) {
+        const float distance = -ray.origin.z / ray.direction.z;
+        if (distance >= 0 && distance < nearestDistance) {
+            const Vec3 at = ray.origin + ray.direction * distance;
+            const auto colliders = game.physics2d().overlapPoint({at.x, at.y});
+            // The last attached is on top.
+            if (!colliders.empty()) nearest = &colliders.back()->object();
+        }
+    }
+    return nearest;
+}
+
 void pointerStep(Game& game, SceneObject& object, bool down) {
     for (std::size_t i = 0; i < object.components().size(); ++i) {
         auto* script = dynamic_cast<Script*>(object.components()[i].get());
@@ -60,6 +93,10 @@ void pointerStep(Game& game, SceneObject& object, bool down) {
     }
 }
 } // namespace
+
+Button* Input::buttonAt(Game& game, Vec2 point) const {
+    return buttonOf(uiElementAt(game, canvas_, point));
+}
 
 void Input::apply(Game& game, const InputEvent& event) {
     auto objectAt = [&](const std::string& path) {
@@ -74,7 +111,13 @@ void Input::apply(Game& game, const InputEvent& event) {
                 position_ = e.at;
                 wentDown_ = true;
                 held_ = true;
-                pressedButton_ = buttonAt(game, e.at);
+                const SceneObject* element = uiElementAt(game, canvas_, e.at);
+                pressedButton_ = buttonOf(element);
+                // What is on the UI takes the press before the world behind it.
+                pressedObject_ = element ? nullptr
+                                         : colliderObjectAt(game, e.at, canvas_.screenWidth,
+                                                            canvas_.screenHeight);
+                if (SceneObject* o = pressedObject_.get()) pointerStep(game, *o, true);
             } else if constexpr (std::is_same_v<E, input::PointerMove>) {
                 position_ = e.at;
             } else if constexpr (std::is_same_v<E, input::PointerUp>) {
