@@ -1,0 +1,14 @@
+#include "panels/DelayedDestroy.h"
+
+namespace tapfall {
+
+void DelayedDestroy::describe(ClassBuilder<DelayedDestroy>& c) {
+    c.field("delayTime", &DelayedDestroy::delayTime);
+}
+TAPFALL_REGISTER(DelayedDestroy)
+
+void DelayedDestroy::onStart() {
+    destroy(object(), delayTime);
+}
+
+} // namespace tapfall

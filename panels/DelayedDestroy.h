@@ -1,0 +1,17 @@
+#pragma once
+// Destroys its own object, with everything on it, `delayTime` seconds after it starts: an
+// effect or other copy that looks after its own lifetime.
+
+#include "engine/engine.h"
+
+namespace tapfall {
+
+class DelayedDestroy : public Script {
+public:
+    float delayTime = 5;
+
+    void onStart() override;
+    static void describe(ClassBuilder<DelayedDestroy>& c);
+};
+
+} // namespace tapfall
