@@ -1,0 +1,32 @@
+#include "coins/CoinButtonController.h"
+
+namespace tapfall {
+
+void CoinButtonController::describe(ClassBuilder<CoinButtonController>& c) {
+    c.field("coinsManager", &CoinButtonController::coinsManager);
+    c.field("addButton", &CoinButtonController::addButton);
+    c.field("delayButtonUI", &CoinButtonController::delayButtonUI);
+    c.field("delayTime", &CoinButtonController::delayTime);
+    c.field("coinsToAdd", &CoinButtonController::coinsToAdd);
+    c.op("AddCoinsAndShowUI", &CoinButtonController::AddCoinsAndShowUI);
+}
+TAPFALL_REGISTER(CoinButtonController)
+
+void CoinButtonController::onStart() {
+    addButton->addListener(*this, [this] { AddCoinsAndShowUI(); });
+}
+
+void CoinButtonController::AddCoinsAndShowUI() {
+    coinsManager->AddCoins(coinsToAdd);
+    delayButtonUI->setActive(true);
+    addButton->interactable = false;
+    startRoutine(UnlockAfter(delayTime));
+}
+
+Routine CoinButtonController::UnlockAfter(float wait) {
+    co_await seconds(wait);
+    addButton->interactable = true;
+    delayButtonUI->setActive(false);
+}
+
+} // namespace tapfall

@@ -1,0 +1,16 @@
+#include "coins/CoinPickup.h"
+
+namespace tapfall {
+
+void CoinPickup::describe(ClassBuilder<CoinPickup>& c) {
+    c.field("coinsToAdd", &CoinPickup::coinsToAdd);
+    c.field("playerTag", &CoinPickup::playerTag);
+}
+TAPFALL_REGISTER(CoinPickup)
+
+void CoinPickup::onTriggerEnter(SceneObject& other) {
+    // The wallet is looked up at each entry: a scene without one gets one made.
+    if (other.compareTag(playerTag)) CoinsManager::Instance(game()).AddCoins(coinsToAdd);
+}
+
+} // namespace tapfall

@@ -1,0 +1,24 @@
+#include "coins/PrefabSpawner.h"
+
+namespace tapfall {
+
+void PrefabSpawner::describe(ClassBuilder<PrefabSpawner>& c) {
+    c.field("prefabToSpawn", &PrefabSpawner::prefabToSpawn);
+    c.field("spawnPoint", &PrefabSpawner::spawnPoint);
+    c.field("coinsToAdd", &PrefabSpawner::coinsToAdd);
+    c.op("SpawnPrefabOnClick", &PrefabSpawner::SpawnPrefabOnClick);
+}
+TAPFALL_REGISTER(PrefabSpawner)
+
+void PrefabSpawner::onStart() {
+    coinsManager = CoinsManager::Instance(game());
+}
+
+void PrefabSpawner::SpawnPrefabOnClick() {
+    coinsManager->AddCoins(coinsToAdd);
+    if (!prefabToSpawn)
+        throw MissingReferenceError("prefabToSpawn: an object template reference that is not set");
+    instantiate(*prefabToSpawn, spawnPoint->position(), spawnPoint->rotation());
+}
+
+} // namespace tapfall

@@ -1,0 +1,27 @@
+#include "coins/SpendCoinsButtonController.h"
+
+namespace tapfall {
+
+void SpendCoinsButtonController::describe(ClassBuilder<SpendCoinsButtonController>& c) {
+    c.field("coinsManager", &SpendCoinsButtonController::coinsManager);
+    c.field("coinsToSpend", &SpendCoinsButtonController::coinsToSpend);
+    c.field("spendSuccessUI", &SpendCoinsButtonController::spendSuccessUI);
+    c.field("poorUI", &SpendCoinsButtonController::poorUI);
+    c.op("SpendCoinsAndShowUI", &SpendCoinsButtonController::SpendCoinsAndShowUI);
+}
+TAPFALL_REGISTER(SpendCoinsButtonController)
+
+void SpendCoinsButtonController::onStart() {
+    Button* button = object().getComponent<Button>();
+    if (!button) throw MissingReferenceError("the Button on its own object: there is none");
+    button->addListener(*this, [this] { SpendCoinsAndShowUI(); });
+}
+
+void SpendCoinsButtonController::SpendCoinsAndShowUI() {
+    if (coinsManager->DeductCoins(coinsToSpend))
+        spendSuccessUI->setActive(true);
+    else
+        poorUI->setActive(true);
+}
+
+} // namespace tapfall
