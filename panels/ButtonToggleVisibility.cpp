@@ -1,0 +1,23 @@
+#include "panels/ButtonToggleVisibility.h"
+
+namespace tapfall {
+
+void ButtonToggleVisibility::describe(ClassBuilder<ButtonToggleVisibility>& c) {
+    c.field("targetObject", &ButtonToggleVisibility::targetObject);
+    c.field("newObject", &ButtonToggleVisibility::newObject);
+    c.field("toggleButton", &ButtonToggleVisibility::toggleButton);
+}
+TAPFALL_REGISTER(ButtonToggleVisibility)
+
+void ButtonToggleVisibility::onStart() {
+    toggleButton->addListener(*this, [this] { ToggleVisibility(); });
+    if (newObject) newObject->setActive(false);
+}
+
+void ButtonToggleVisibility::ToggleVisibility() {
+    isVisible = !isVisible;
+    targetObject->setActive(isVisible);
+    if (newObject) newObject->setActive(!isVisible);
+}
+
+} // namespace tapfall

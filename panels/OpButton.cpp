@@ -1,0 +1,15 @@
+#include "panels/OpButton.h"
+
+namespace tapfall {
+
+void OpButton::describe(ClassBuilder<OpButton>& c) {
+    c.field("OpUI", &OpButton::OpUI);
+    c.op("SwitchUI", &OpButton::SwitchUI);
+}
+TAPFALL_REGISTER(OpButton)
+
+void OpButton::SwitchUI() {
+    if (OpUI) OpUI->setActive(true);
+}
+
+} // namespace tapfall

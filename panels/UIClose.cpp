@@ -1,0 +1,15 @@
+#include "panels/UIClose.h"
+
+namespace tapfall {
+
+void UIClose::describe(ClassBuilder<UIClose>& c) {
+    c.field("UIClose2", &UIClose::UIClose2);
+    c.op("CloseUIElement", &UIClose::CloseUIElement);
+}
+TAPFALL_REGISTER(UIClose)
+
+void UIClose::CloseUIElement() {
+    if (UIClose2) UIClose2->setActive(false);
+}
+
+} // namespace tapfall

@@ -1,0 +1,17 @@
+#pragma once
+// Hides one object when its button is pressed; none set, it does nothing.
+
+#include "engine/engine.h"
+
+namespace tapfall {
+
+class UIClose : public Script {
+public:
+    Ref<SceneObject> UIClose2;
+
+    void CloseUIElement();
+
+    static void describe(ClassBuilder<UIClose>& c);
+};
+
+} // namespace tapfall

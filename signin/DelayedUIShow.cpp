@@ -1,0 +1,67 @@
+#include "signin/DelayedUIShow.h"
+
+#include <cmath>
+#include <string>
+
+namespace tapfall {
+
+namespace {
+
+// Decimal, with a leading zero for a single digit; a negative number keeps its sign in front.
+std::string twoDigits(int n) {
+    const std::string digits = std::to_string(n < 0 ? -n : n);
+    return (n < 0 ? "-" : "") + (digits.size() < 2 ? "0" + digits : digits);
+}
+
+int floorToInt(float value) {
+    return static_cast<int>(std::floor(value));
+}
+
+} // namespace
+
+void DelayedUIShow::describe(ClassBuilder<DelayedUIShow>& c) {
+    c.field("uiToShow", &DelayedUIShow::uiToShow);
+    c.field("signInButton", &DelayedUIShow::signInButton);
+    c.field("timerText", &DelayedUIShow::timerText);
+}
+TAPFALL_REGISTER(DelayedUIShow)
+
+std::string DelayedUIShow::FormatRemaining(float seconds) {
+    const int hours = floorToInt(seconds / 3600);
+    const int minutes = floorToInt((seconds - static_cast<float>(hours * 3600)) / 60);
+    const int secs =
+        floorToInt(seconds - static_cast<float>(hours * 3600) - static_cast<float>(minutes * 60));
+    return twoDigits(hours) + ":" + twoDigits(minutes) + ":" + twoDigits(secs);
+}
+
+void DelayedUIShow::onStart() {
+    signInButton->addListener(*this, [this] { StartTimer(); });
+}
+
+void DelayedUIShow::onFrame() {
+    if (uiShown || !timerStarted) return;
+    if (timer > 0) {
+        timer -= time().deltaTime;
+        UpdateTimerText();
+    } else {
+        ShowUI();
+    }
+}
+
+void DelayedUIShow::StartTimer() {
+    if (uiShown) return;
+    timer = delayTime;
+    timerStarted = true;
+}
+
+void DelayedUIShow::ShowUI() {
+    uiToShow->setActive(true);
+    uiShown = true;
+    object().setActive(false);
+}
+
+void DelayedUIShow::UpdateTimerText() {
+    timerText->text = FormatRemaining(timer);
+}
+
+} // namespace tapfall
