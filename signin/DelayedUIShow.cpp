@@ -1,5 +1,6 @@
 #include "signin/DelayedUIShow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -61,7 +62,9 @@ void DelayedUIShow::ShowUI() {
 }
 
 void DelayedUIShow::UpdateTimerText() {
-    timerText->text = FormatRemaining(timer);
+    // The frame that runs the countdown out takes the time below zero; the label shows the
+    // end, not a negative time such as -01:59:59.
+    timerText->text = FormatRemaining(std::max(timer, 0.0f));
 }
 
 } // namespace tapfall

@@ -37,7 +37,19 @@ Ref<SignInManager> SignInManager::Instance(Game& game) {
 }
 
 void SignInManager::onCreate() {
-    if (game().registerInstance(*this)) keepAlive(object());
+    SignInManager* survivor = Instance(game()).get();
+    if (game().registerInstance(*this)) {
+        keepAlive(object());
+        return;
+    }
+    // A later visit to a sign-in screen brings a tracker of its own, which goes. The screen's
+    // button is bound to that tracker and would do nothing: the surviving tracker takes over
+    // the screen's button and panel, so that the player can sign in again.
+    survivor->signInButton = signInButton;
+    survivor->signInSuccessUI = signInSuccessUI;
+    if (SceneObject* button = signInButton.get())
+        if (Button* b = button->getComponent<Button>())
+            b->addListener(*survivor, [survivor] { survivor->SignIn(); });
 }
 
 void SignInManager::onStart() {

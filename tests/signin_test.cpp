@@ -221,6 +221,25 @@ TEST_F(SignInTest, ATrackerInALaterSceneRemovesItselfAndTheFirstGoesOn) {
     EXPECT_TRUE(takeLog().empty());
 }
 
+TEST_F(SignInTest, ALaterVisitToTheSignInScreenSignsInThroughTheSurvivingTracker) {
+    open("SignIn", day(10), std::to_string(day(9)));
+    frames(1);
+    SignInManager& first = tracker();
+    clickSignIn();
+    ASSERT_EQ(first.consecutiveDays, 1);
+    game().scenes().loadScene("Empty");
+    frames(2);
+    game().scenes().loadScene("SignIn");
+    frames(2);
+
+    setClock(day(11));
+    clickSignIn(); // the new screen's button
+    EXPECT_EQ(first.consecutiveDays, 2);
+    EXPECT_EQ(stored(), std::to_string(day(11)));
+    EXPECT_TRUE(shown("Success"));
+    EXPECT_FALSE(shown("SignInButton"));
+}
+
 TEST_F(SignInTest, TheCountdownWaitsForAClickThenCountsDownAndShowsThePanel) {
     open("SignIn", day(0));
     frames(120);
@@ -241,8 +260,8 @@ TEST_F(SignInTest, TheCountdownWaitsForAClickThenCountsDownAndShowsThePanel) {
 
     frames(1, 43200);
     EXPECT_EQ(timerText(), "11:59:59");
-    frames(1, 43200); // runs it out; the label shows what the last subtraction left
-    EXPECT_EQ(timerText(), "-01:59:59");
+    frames(1, 43200); // runs it out; the label shows the end, not a negative time
+    EXPECT_EQ(timerText(), "00:00:00");
     EXPECT_FALSE(shown("Again"));
     frames(1);
     EXPECT_TRUE(shown("Again"));
@@ -252,7 +271,7 @@ TEST_F(SignInTest, TheCountdownWaitsForAClickThenCountsDownAndShowsThePanel) {
     clickSignIn();
     frames(1, 86400);
     frames(1);
-    EXPECT_EQ(timerText(), "-01:59:59");
+    EXPECT_EQ(timerText(), "00:00:00");
     EXPECT_TRUE(shown("Countdown"));
     EXPECT_EQ(takeLog(), std::vector<std::string>(3, kAlready));
 }
