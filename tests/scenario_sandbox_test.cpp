@@ -171,5 +171,12 @@ TEST(SandboxScenario, BreakablesHitByFallingAndPushedBodiesAreTalliedByKind) {
     EXPECT_EQ(broken.prefs, json::object());
 }
 
+TEST(SandboxScenario, TheSignZoneShowsItsSignWhileARockFallsThroughIt) {
+    TempDir data;
+    EXPECT_FALSE(play(data.path(), "ContactSandbox", 30, "[]").active("Canvas/ZoneSign"));
+    EXPECT_TRUE(play(data.path(), "ContactSandbox", 45, "[]").active("Canvas/ZoneSign"));
+    EXPECT_FALSE(play(data.path(), "ContactSandbox", 60, "[]").active("Canvas/ZoneSign"));
+}
+
 } // namespace
 } // namespace tapfall::testing
