@@ -486,13 +486,13 @@ struct Physics3D::Impl {
 
     // ---- the step --------------------------------------------------------------------------
 
-    void step(float seconds, Vec3 gravity) {
+    void step(float seconds, Vec3 pull) {
         for (auto& [rigidbody, body] : bodies)
             if (rigidbody->isKinematic != body.kinematic) list(rigidbody->object());
         sync();
         for (auto& [rigidbody, body] : bodies)
             if (body.inWorld)
-                body.rigid->setGravity(rigidbody->useGravity ? toBt(gravity) : btVector3(0, 0, 0));
+                body.rigid->setGravity(rigidbody->useGravity ? toBt(pull) : btVector3(0, 0, 0));
         world.stepSimulation(seconds, 0);
         writeBack();
         sync(); // what follows the dynamic bodies

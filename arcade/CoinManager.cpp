@@ -1,0 +1,45 @@
+#include "arcade/CoinManager.h"
+
+#include "coins/CoinsManager.h"
+
+namespace tapfall {
+
+void CoinManager::describe(ClassBuilder<CoinManager>& c) {
+    c.op("SavePlayerCoins", &CoinManager::SavePlayerCoins);
+    c.op("GetPlayerCoins", &CoinManager::GetPlayerCoins);
+    c.op("AddCoins", &CoinManager::AddCoins);
+    c.op("RemoveCoins", &CoinManager::RemoveCoins);
+}
+TAPFALL_REGISTER(CoinManager)
+
+void CoinManager::onCreate() {
+    playerCoins = store().getInt(CoinsManager::kCoinsKey, 0);
+}
+
+void CoinManager::SavePlayerCoins(int coins) {
+    playerCoins = coins;
+    store().setInt(CoinsManager::kCoinsKey, playerCoins);
+    store().save();
+}
+
+int CoinManager::GetPlayerCoins() {
+    return playerCoins;
+}
+
+void CoinManager::AddCoins(int amount) {
+    // Wraps like the 32-bit count it is, rather than overflowing.
+    SavePlayerCoins(
+        static_cast<int>(static_cast<unsigned>(playerCoins) + static_cast<unsigned>(amount)));
+}
+
+void CoinManager::RemoveCoins(int amount) {
+    if (playerCoins >= amount) {
+        // A negative amount adds, wrapping as AddCoins does.
+        SavePlayerCoins(
+            static_cast<int>(static_cast<unsigned>(playerCoins) - static_cast<unsigned>(amount)));
+    } else {
+        log().warning("玩家金币不足.");
+    }
+}
+
+} // namespace tapfall
