@@ -1,0 +1,7 @@
+#include "arcade/AdsManager.h"
+
+namespace tapfall {
+
+TAPFALL_REGISTER(AdsManager)
+
+} // namespace tapfall

@@ -1,0 +1,30 @@
+#include "arcade/CameraShake.h"
+
+namespace tapfall {
+
+void CameraShake::describe(ClassBuilder<CameraShake>&) {}
+TAPFALL_REGISTER(CameraShake)
+
+Ref<CameraShake>& CameraShake::instance(Game& game) {
+    return game.classInstance<CameraShake>();
+}
+
+void CameraShake::onCreate() {
+    Ref<CameraShake>& registered = instance(game());
+    if (!registered) registered = this;
+}
+
+void CameraShake::ShakeCamera(float shakePwr, float shakeDur) {
+    shakeTimer = shakeDur;
+    shakeAmount = shakePwr;
+}
+
+void CameraShake::onFrame() {
+    if (shakeTimer < 0) return;
+    const Vec2 p = random().insideUnitCircle();
+    const Vec3 at = transform().position();
+    transform().setPosition({at.x + p.x * shakeAmount, at.y + p.y * shakeAmount, at.z});
+    shakeTimer -= time().deltaTime;
+}
+
+} // namespace tapfall

@@ -1,0 +1,21 @@
+#include "arcade/FacebookShare.h"
+
+namespace tapfall {
+
+void FacebookShare::describe(ClassBuilder<FacebookShare>& c) {
+    c.field("shareLinkAndroid", &FacebookShare::shareLinkAndroid);
+    c.field("shareLinkiOS", &FacebookShare::shareLinkiOS);
+    c.field("shareTitle", &FacebookShare::shareTitle);
+    c.field("shareDescription", &FacebookShare::shareDescription);
+}
+TAPFALL_REGISTER(FacebookShare)
+
+Ref<FacebookShare>& FacebookShare::instance(Game& game) {
+    return game.classInstance<FacebookShare>();
+}
+
+void FacebookShare::onCreate() {
+    if (game().registerInstance(*this)) keepAlive(object());
+}
+
+} // namespace tapfall

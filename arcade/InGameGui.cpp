@@ -1,0 +1,31 @@
+#include "arcade/InGameGui.h"
+
+#include "arcade/GameManager.h"
+
+namespace tapfall {
+
+void InGameGui::describe(ClassBuilder<InGameGui>& c) {
+    c.field("gameOn", &InGameGui::gameOn);
+    c.field("gameOver", &InGameGui::gameOver);
+    c.field("retryBtn", &InGameGui::retryBtn);
+}
+TAPFALL_REGISTER(InGameGui)
+
+void InGameGui::onStart() {
+    sound = object().getComponent<SoundPlayer>();
+    retryBtn->addListener(*this, [this] { Retry(); });
+}
+
+void InGameGui::onFrame() {
+    if (!GameManager::instance(game())->isGameOver) return;
+    gameOn->setActive(false);
+    gameOver->setActive(true);
+}
+
+void InGameGui::Retry() {
+    sound->Play();
+    GameManager::instance(game())->isGameOver = false;
+    scenes().loadScene(scenes().activeSceneIndex());
+}
+
+} // namespace tapfall

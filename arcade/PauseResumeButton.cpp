@@ -1,0 +1,31 @@
+#include "arcade/PauseResumeButton.h"
+
+namespace tapfall {
+
+void PauseResumeButton::describe(ClassBuilder<PauseResumeButton>& c) {
+    c.field("pauseButton", &PauseResumeButton::pauseButton);
+    c.field("blackoutPanel", &PauseResumeButton::blackoutPanel);
+    c.field("continueButtons", &PauseResumeButton::continueButtons);
+}
+TAPFALL_REGISTER(PauseResumeButton)
+
+void PauseResumeButton::onStart() {
+    pauseButton->addListener(*this, [this] { PauseGame(); });
+    for (Ref<Button>& button : continueButtons)
+        button->addListener(*this, [this] { ResumeGame(); });
+}
+
+void PauseResumeButton::PauseGame() {
+    time().timeScale = 0;
+    isPaused = true;
+    blackoutPanel->setActive(true);
+}
+
+void PauseResumeButton::ResumeGame() {
+    // Exactly 1, whatever the rate was before the pause.
+    time().timeScale = 1;
+    isPaused = false;
+    blackoutPanel->setActive(false);
+}
+
+} // namespace tapfall

@@ -1,0 +1,7 @@
+#include "arcade/Purchaser.h"
+
+namespace tapfall {
+
+TAPFALL_REGISTER(Purchaser)
+
+} // namespace tapfall

@@ -1,0 +1,14 @@
+#pragma once
+// A place for an in-app purchase service in the arcade scene; the game sells nothing, so it does
+// nothing.
+
+#include "engine/engine.h"
+
+namespace tapfall {
+
+class Purchaser : public Script {
+public:
+    static void describe(ClassBuilder<Purchaser>&) {}
+};
+
+} // namespace tapfall

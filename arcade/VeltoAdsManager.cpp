@@ -1,0 +1,22 @@
+#include "arcade/VeltoAdsManager.h"
+
+#include "arcade/GameManager.h"
+
+namespace tapfall {
+
+void VeltoAdsManager::describe(ClassBuilder<VeltoAdsManager>& c) {
+    c.op("ShowAd", &VeltoAdsManager::ShowAd);
+    c.op("ShowRewardedAd", &VeltoAdsManager::ShowRewardedAd);
+}
+TAPFALL_REGISTER(VeltoAdsManager)
+
+void VeltoAdsManager::onStart() {
+    i = 0;
+}
+
+void VeltoAdsManager::onFrame() {
+    const GameManager& manager = *GameManager::instance(game());
+    if (manager.isGameOver && manager.canShowAds && i == 0) i = 1;
+}
+
+} // namespace tapfall
