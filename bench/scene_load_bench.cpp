@@ -10,6 +10,7 @@
 
 #include "bench/bench_content.h"
 #include "engine/game.h"
+#include "engine/json_tree.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -140,9 +141,9 @@ void BM_LoadScene10000(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadScene10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// For comparison: the library's share of reading. The time is the JSON parse of the file's
-// text into a document; "teardown_ms" is freeing that document afterwards, which reading
-// also pays once the objects have been taken out of it.
+// The parse's share of reading: the file's text into a JsonTree, as reading does it; "teardown_ms"
+// is freeing the tree afterwards, which reading also pays once the objects have been taken out
+// of it.
 void BM_ParseSceneJson10000(benchmark::State& state) {
     std::ifstream in(crowdContent().path() / "scenes" / "Crowd.json", std::ios::binary);
     std::ostringstream bytes;
@@ -151,7 +152,7 @@ void BM_ParseSceneJson10000(benchmark::State& state) {
     double teardown = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        auto doc = std::make_unique<nlohmann::json>(nlohmann::json::parse(text));
+        auto doc = std::make_unique<tapfall::JsonTree>(text);
         state.SetIterationTime(secondsSince(start));
         benchmark::DoNotOptimize(doc.get());
         const auto freeing = std::chrono::steady_clock::now();

@@ -1,27 +1,102 @@
 #include "engine/content.h"
 
 #include "engine/field_codec.h"
+#include "engine/json_tree.h"
 #include "engine/registry.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <fstream>
+#include <initializer_list>
+#include <limits>
+#include <memory_resource>
+#include <optional>
 #include <set>
 #include <sstream>
+#include <system_error>
 #include <unordered_map>
 
 namespace tapfall {
 
 namespace {
 
-nlohmann::json readJsonFile(const std::filesystem::path& file, const std::string& shown) {
+std::string readFile(const std::filesystem::path& file, const std::string& shown) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ContentError(shown + ": cannot be read");
-    std::ostringstream bytes;
+    // Room for the whole file at once, rather than growing by doubling through a scene's megabytes.
+    std::string room;
+    std::error_code unknown;
+    if (const auto size = std::filesystem::file_size(file, unknown); !unknown) room.reserve(size);
+    std::ostringstream bytes(std::move(room));
     bytes << in.rdbuf();
+    return std::move(bytes).str();
+}
+
+nlohmann::json readJsonFile(const std::filesystem::path& file, const std::string& shown) {
     try {
-        return nlohmann::json::parse(bytes.str());
+        return nlohmann::json::parse(readFile(file, shown));
     } catch (const nlohmann::json::exception& e) {
         throw ContentError(shown + ": not valid JSON: " + e.what());
     }
+}
+
+// Scenes and templates, the large files, are read into a JsonTree.
+JsonTree readJsonTree(const std::filesystem::path& file, const std::string& shown) {
+    const std::string text = readFile(file, shown);
+    try {
+        return JsonTree(text);
+    } catch (const JsonSyntaxError& e) {
+        throw ContentError(shown + ": not valid JSON: " + e.what());
+    }
+}
+
+// The first key of `object` in sorted order for which `unknown` holds: an error names the first
+// wrong key in that order.
+template <class Unknown>
+std::optional<std::string_view> firstUnknownKey(const JsonValue& object, Unknown unknown) {
+    std::optional<std::string_view> first;
+    for (const JsonMember& m : object.members())
+        if ((!first || m.key < *first) && unknown(m.key)) first = m.key;
+    return first;
+}
+
+// The usual, well-formed object-level values, read straight from the tree. Anything else goes
+// through the field codec, which has the checks and the messages.
+bool readPlain(const JsonValue& v, std::string& out) {
+    if (!v.isString()) return false;
+    out = v.string();
+    return true;
+}
+
+bool readPlain(const JsonValue& v, bool& out) {
+    if (!v.isBool()) return false;
+    out = v.boolean();
+    return true;
+}
+
+// An array of as many numbers as `out` has, each within a float's range.
+bool readFloats(const JsonValue& v, std::initializer_list<float*> out) {
+    if (!v.isArray() || v.items().size() != out.size()) return false;
+    for (const JsonValue& e : v.items())
+        if (!e.isNumber() || std::abs(e.number()) > std::numeric_limits<float>::max()) return false;
+    const JsonValue* e = v.items().data();
+    for (float* f : out)
+        *f = static_cast<float>((e++)->number());
+    return true;
+}
+
+bool readPlain(const JsonValue& v, Vec2& out) {
+    return readFloats(v, {&out.x, &out.y});
+}
+
+bool readPlain(const JsonValue& v, Vec3& out) {
+    return readFloats(v, {&out.x, &out.y, &out.z});
+}
+
+template <std::size_t N>
+bool among(std::string_view key, const std::array<std::string_view, N>& keys) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
 std::string keysOf(const ClassInfo& cls) {
@@ -39,18 +114,18 @@ class ContentReader : public DataContext {
 public:
     ContentReader(Content& content, std::string file) : content_(content), file_(std::move(file)) {}
 
-    // The component fields' values are moved out of `list` into the objects read.
-    std::vector<ObjectData> readObjects(nlohmann::json& list, const std::string& key) {
-        if (!list.is_array()) fail("", "\"" + key + "\" must be an array of objects");
+    std::vector<ObjectData> readObjects(const JsonValue& list, const std::string& key) {
+        if (!list.isArray()) fail("", "\"" + key + "\" must be an array of objects");
         std::vector<ObjectData> out;
-        for (std::size_t i = 0; i < list.size(); ++i)
-            out.push_back(readObject(list[i], "", key + "[" + std::to_string(i) + "]"));
+        out.reserve(list.items().size());
+        for (std::size_t i = 0; i < list.items().size(); ++i)
+            out.push_back(readObject(list.items()[i], "", key + "[" + std::to_string(i) + "]"));
         for (const auto& o : out)
             checkFields(o, "");
         return out;
     }
 
-    ObjectData readSingle(nlohmann::json& object) {
+    ObjectData readSingle(const JsonValue& object) {
         ObjectData out = readObject(object, "", "object");
         checkFields(out, "");
         return out;
@@ -58,7 +133,7 @@ public:
 
     const std::vector<const ClassInfo*>* objectClasses(const std::string& id) const override {
         const auto it = ids_.find(id);
-        return it == ids_.end() ? nullptr : &it->second;
+        return it == ids_.end() ? nullptr : it->second;
     }
 
     bool checkAsset(AssetKind kind, const std::string& path, std::string& why) override {
@@ -91,28 +166,30 @@ private:
     }
 
     template <class T>
-    T value(const nlohmann::json& object, const char* key, T fallback, const std::string& path) {
-        const auto found = object.find(key);
-        if (found == object.end()) return fallback;
-        std::string why;
-        if (!FieldCodec<T>::check(*found, *this, why))
-            fail(path, std::string("\"") + key + "\": expected " + FieldCodec<T>::expected() +
-                           (why.empty() ? "" : " (" + why + ")"));
+    T value(const JsonValue& object, std::string_view key, T fallback, const std::string& path) {
+        const JsonValue* found = object.find(key);
+        if (!found) return fallback;
         T out{};
-        FieldCodec<T>::read(out, *found, noBuild_);
+        if (readPlain(*found, out)) return out;
+        const nlohmann::json v = found->toJson();
+        std::string why;
+        if (!FieldCodec<T>::check(v, *this, why))
+            fail(path, "\"" + std::string(key) + "\": expected " + FieldCodec<T>::expected() +
+                           (why.empty() ? "" : " (" + why + ")"));
+        FieldCodec<T>::read(out, v, noBuild_);
         return out;
     }
 
-    UiRect readRect(const nlohmann::json& r, const std::string& path) {
-        if (!r.is_object()) fail(path, "\"rect\": expected an object");
-        static const std::set<std::string> keys{"anchor", "anchorMin", "anchorMax",
-                                                "pivot",  "position",  "size"};
-        for (const auto& [k, v] : r.items())
-            if (!keys.count(k))
-                fail(path, "\"rect\": unknown key \"" + k +
-                               "\" (expected anchor, anchorMin, anchorMax, pivot, position, size)");
+    UiRect readRect(const JsonValue& r, const std::string& path) {
+        if (!r.isObject()) fail(path, "\"rect\": expected an object");
+        static constexpr std::array<std::string_view, 6> keys{"anchor", "anchorMin", "anchorMax",
+                                                              "pivot",  "position",  "size"};
+        if (const auto k =
+                firstUnknownKey(r, [](std::string_view key) { return !among(key, keys); }))
+            fail(path, "\"rect\": unknown key \"" + std::string(*k) +
+                           "\" (expected anchor, anchorMin, anchorMax, pivot, position, size)");
         UiRect out;
-        if (r.contains("anchor")) out.anchorMin = out.anchorMax = value(r, "anchor", Vec2{}, path);
+        if (r.find("anchor")) out.anchorMin = out.anchorMax = value(r, "anchor", Vec2{}, path);
         out.anchorMin = value(r, "anchorMin", out.anchorMin, path);
         out.anchorMax = value(r, "anchorMax", out.anchorMax, path);
         out.pivot = value(r, "pivot", out.pivot, path);
@@ -121,17 +198,17 @@ private:
         return out;
     }
 
-    ObjectData readObject(nlohmann::json& o, const std::string& parentPath,
+    ObjectData readObject(const JsonValue& o, const std::string& parentPath,
                           const std::string& where) {
-        if (!o.is_object()) fail(parentPath, where + ": expected an object");
-        static const std::set<std::string> keys{"id",         "name",     "tag",     "active",
-                                                "position",   "rotation", "scale",   "rect",
-                                                "components", "children", "template"};
+        if (!o.isObject()) fail(parentPath, where + ": expected an object");
+        static constexpr std::array<std::string_view, 11> keys{
+            "id",    "name", "tag",        "active",   "position", "rotation",
+            "scale", "rect", "components", "children", "template"};
         ObjectData out;
-        if (o.contains("template")) {
+        if (const JsonValue* placedPath = o.find("template")) {
             std::string path, why;
-            if (!codec::assetPath(nlohmann::json{{"template", o["template"]}}, "template", path,
-                                  why))
+            if (!codec::assetPath(nlohmann::json{{"template", placedPath->toJson()}}, "template",
+                                  path, why))
                 fail(parentPath, where + ": \"template\" must be a path");
             const ObjectTemplate& placed = placeTemplate(path, parentPath, where);
             out = placed.root;
@@ -141,16 +218,17 @@ private:
             // with its overrides already in `out`.
             out.placed = placed.root.placed ? placed.root.placed : &placed;
         }
-        if (!o.contains("name") && !out.placed)
+        if (!o.find("name") && !out.placed)
             fail(parentPath, where + ": an object needs a \"name\"");
         out.name = value(o, "name", out.name, parentPath);
         const std::string path = parentPath.empty() ? out.name : parentPath + "/" + out.name;
-        for (const auto& [k, v] : o.items())
-            if (!keys.count(k)) fail(path, "unknown key \"" + k + "\"");
+        if (const auto k =
+                firstUnknownKey(o, [](std::string_view key) { return !among(key, keys); }))
+            fail(path, "unknown key \"" + std::string(*k) + "\"");
         if (out.placed)
-            for (const char* k : {"components", "children", "rect"})
-                if (o.contains(k))
-                    fail(path, std::string("\"") + k +
+            for (const std::string_view k : {"components", "children", "rect"})
+                if (o.find(k))
+                    fail(path, "\"" + std::string(k) +
                                    "\" cannot be given for a placed template; edit the template");
         out.id = value(o, "id", std::string(), path);
         out.tag = value(o, "tag", out.tag, path);
@@ -158,42 +236,42 @@ private:
         out.position = value(o, "position", out.position, path);
         out.rotation = value(o, "rotation", out.rotation, path);
         out.scale = value(o, "scale", out.scale, path);
-        if (o.contains("rect")) out.rect = readRect(o["rect"], path);
+        if (const JsonValue* r = o.find("rect")) out.rect = readRect(*r, path);
 
-        if (o.contains("components")) {
-            auto& list = o["components"];
-            if (!list.is_array()) fail(path, "\"components\" must be an array");
-            for (auto& c : list) {
-                if (!c.is_object() || !c.contains("class") || !c["class"].is_string())
+        if (const JsonValue* list = o.find("components")) {
+            if (!list->isArray()) fail(path, "\"components\" must be an array");
+            for (const JsonValue& c : list->items()) {
+                const JsonValue* className = c.isObject() ? c.find("class") : nullptr;
+                if (!className || !className->isString())
                     fail(path, "each component needs a \"class\"");
-                const std::string name = c["class"].get<std::string>();
+                const std::string name(className->string());
                 const ClassInfo* cls = Registry::global().find(name);
                 if (!cls) fail(path, "unknown class \"" + name + "\"");
+                if (const auto k = firstUnknownKey(c, [cls](std::string_view key) {
+                        return key != "class" && !cls->field(key);
+                    }))
+                    fail(path, name + " has no field \"" + std::string(*k) +
+                                   "\" (its fields: " + keysOf(*cls) + ")");
                 ComponentData data;
                 data.cls = cls;
-                for (auto& [k, v] : c.items()) {
-                    if (k == "class") continue;
-                    if (!cls->field(k))
-                        fail(path, name + " has no field \"" + k +
-                                       "\" (its fields: " + keysOf(*cls) + ")");
-                    data.fields[k] = std::move(v);
-                }
+                // In the file's order, so that of repeated fields the last counts.
+                for (const JsonMember& m : c.members())
+                    if (m.key != "class") data.fields[std::string(m.key)] = m.value.toJson();
                 out.components.push_back(std::move(data));
             }
         }
         if (!out.id.empty()) {
-            if (ids_.count(out.id)) fail(path, "the id \"" + out.id + "\" is used twice");
-            auto& classes = ids_[out.id];
-            const auto& comps = out.placed ? out.placed->root.components : out.components;
-            for (const auto& c : comps)
+            std::vector<const ClassInfo*> classes;
+            for (const auto& c : out.placed ? out.placed->root.components : out.components)
                 classes.push_back(c.cls);
+            if (!ids_.emplace(out.id, &*classLists_.insert(std::move(classes)).first).second)
+                fail(path, "the id \"" + out.id + "\" is used twice");
         }
-        if (o.contains("children")) {
-            auto& list = o["children"];
-            if (!list.is_array()) fail(path, "\"children\" must be an array");
-            for (std::size_t i = 0; i < list.size(); ++i)
+        if (const JsonValue* list = o.find("children")) {
+            if (!list->isArray()) fail(path, "\"children\" must be an array");
+            for (std::size_t i = 0; i < list->items().size(); ++i)
                 out.children.push_back(
-                    readObject(list[i], path, "children[" + std::to_string(i) + "]"));
+                    readObject(list->items()[i], path, "children[" + std::to_string(i) + "]"));
         }
         return out;
     }
@@ -231,7 +309,12 @@ private:
 
     Content& content_;
     std::string file_;
-    std::unordered_map<std::string, std::vector<const ClassInfo*>> ids_;
+    // The classes on each object with an id, looked up for every reference checked. The table's
+    // entries sit together in one arena, and each list of classes, which objects mostly share, is
+    // kept once: a lookup touches little memory.
+    std::pmr::monotonic_buffer_resource idsMemory_;
+    std::pmr::unordered_map<std::string, const std::vector<const ClassInfo*>*> ids_{&idsMemory_};
+    std::set<std::vector<const ClassInfo*>> classLists_;
 };
 
 Content::Content(std::filesystem::path directory) : directory_(std::move(directory)) {
@@ -279,15 +362,16 @@ const SceneData& Content::scene(int buildIndex) {
     if (auto it = scenes_.find(buildIndex); it != scenes_.end()) return *it->second;
     const std::string& name = sceneNames_.at(static_cast<std::size_t>(buildIndex));
     const std::string shown = "scenes/" + name + ".json";
-    nlohmann::json doc = readJsonFile(resolve(shown), shown);
-    if (!doc.is_object() || !doc.contains("objects"))
-        throw ContentError(shown + ": expected {\"objects\": [...]}");
-    for (const auto& [k, v] : doc.items())
-        if (k != "objects") throw ContentError(shown + ": unknown key \"" + k + "\"");
+    const JsonTree doc = readJsonTree(resolve(shown), shown);
+    const JsonValue* objects = doc.root().isObject() ? doc.root().find("objects") : nullptr;
+    if (!objects) throw ContentError(shown + ": expected {\"objects\": [...]}");
+    if (const auto k =
+            firstUnknownKey(doc.root(), [](std::string_view key) { return key != "objects"; }))
+        throw ContentError(shown + ": unknown key \"" + std::string(*k) + "\"");
     auto data = std::make_unique<SceneData>();
     data->name = name;
     data->path = shown;
-    data->roots = ContentReader(*this, shown).readObjects(doc["objects"], "objects");
+    data->roots = ContentReader(*this, shown).readObjects(*objects, "objects");
     return *(scenes_[buildIndex] = std::move(data));
 }
 
@@ -306,12 +390,14 @@ const ObjectTemplate& Content::objectTemplate(const std::string& path) {
         std::vector<std::string>& stack;
         ~Pop() { stack.pop_back(); }
     } pop{templatesBeingRead_};
-    nlohmann::json doc = readJsonFile(file, path);
-    if (!doc.is_object() || doc.size() != 1 || !doc.contains("object"))
+    const JsonTree doc = readJsonTree(file, path);
+    const JsonValue* object = doc.root().isObject() ? doc.root().find("object") : nullptr;
+    if (!object ||
+        firstUnknownKey(doc.root(), [](std::string_view key) { return key != "object"; }))
         throw ContentError(path + ": expected {\"object\": {...}}");
     auto t = std::make_unique<ObjectTemplate>();
     t->path = path;
-    t->root = ContentReader(*this, path).readSingle(doc["object"]);
+    t->root = ContentReader(*this, path).readSingle(*object);
     return *(templates_[path] = std::move(t));
 }
 

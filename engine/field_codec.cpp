@@ -40,11 +40,12 @@ float toFloat(const nlohmann::json& v) {
 }
 
 bool refId(const nlohmann::json& v, std::string& id, std::string& why) {
-    if (!v.is_object() || v.size() != 1 || !v.contains("ref") || !v["ref"].is_string()) {
+    const auto ref = v.is_object() && v.size() == 1 ? v.find("ref") : v.end();
+    if (ref == v.end() || !ref->is_string()) {
         why = "write a reference as {\"ref\": \"id\"}";
         return false;
     }
-    id = v["ref"].get<std::string>();
+    id = ref->get<std::string>();
     return true;
 }
 

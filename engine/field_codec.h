@@ -171,7 +171,7 @@ struct FieldCodec<Ref<T>> {
             out = {};
             return;
         }
-        SceneObject* target = ctx.objectById(v["ref"].get<std::string>());
+        SceneObject* target = ctx.objectById(v["ref"].get_ref<const std::string&>());
         if constexpr (std::is_same_v<T, SceneObject>)
             out = target;
         else

@@ -2,6 +2,9 @@
 
 #include "engine/game.h"
 
+#include <map>
+#include <utility>
+
 namespace tapfall {
 
 const char* argKindName(ArgKind kind) {
@@ -54,8 +57,12 @@ const ClassInfo* Registry::find(std::type_index type) const {
 }
 
 bool Registry::isA(const ClassInfo& derived, const ClassInfo& base) {
-    const auto probe = derived.create();
-    return base.isInstance(*probe);
+    // Finding out makes an instance of `derived`, and the loader asks for every reference to a
+    // component that it checks, so each answer is kept.
+    static std::map<std::pair<const ClassInfo*, const ClassInfo*>, bool> known;
+    const std::pair key{&derived, &base};
+    if (const auto it = known.find(key); it != known.end()) return it->second;
+    return known[key] = base.isInstance(*derived.create());
 }
 
 std::string typeNameOf(std::type_index type) {

@@ -5,8 +5,9 @@
 
 #include "engine/field_codec.h"
 
-#include <map>
+#include <memory_resource>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tapfall {
@@ -25,7 +26,9 @@ private:
     // The objects of one file (a scene, or one copy of a template) by id.
     struct Scope : BuildContext {
         Game* game = nullptr;
-        std::map<std::string, SceneObject*> ids;
+        // Entries made together and looked up for every reference assigned: kept together.
+        std::pmr::monotonic_buffer_resource idsMemory;
+        std::pmr::unordered_map<std::string, SceneObject*> ids{&idsMemory};
         SceneObject* objectById(const std::string& id) const override { return ids.at(id); }
         const void* asset(AssetKind kind, const std::string& path) const override;
     };

@@ -1,0 +1,123 @@
+// The content loader's JSON tree reads every text as nlohmann::json::parse does, whichever of
+// its two parsers takes the text; and the loader, reading from the tree, names the same
+// mistakes as before.
+
+#include "engine/content.h"
+#include "engine/json_tree.h"
+#include "tests/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace tapfall {
+namespace {
+
+// The value with the JSON type of every part of it, so that 0 and -0 (unsigned and signed) or
+// 1 and 1.0 differ.
+std::string typed(const nlohmann::json& v) {
+    std::string out = std::to_string(static_cast<int>(v.type())) + ":";
+    if (v.is_object()) {
+        for (const auto& [k, e] : v.items())
+            out += k + "=" + typed(e) + ";";
+        return "{" + out + "}";
+    }
+    if (v.is_array()) {
+        for (const auto& e : v)
+            out += typed(e) + ";";
+        return "[" + out + "]";
+    }
+    return out + v.dump();
+}
+
+std::string asNlohmannReadsIt(const std::string& text) {
+    try {
+        return typed(nlohmann::json::parse(text));
+    } catch (const nlohmann::json::exception& e) {
+        return std::string("error: ") + e.what();
+    }
+}
+
+std::string asTheTreeReadsIt(const std::string& text) {
+    try {
+        return typed(JsonTree(text).root().toJson());
+    } catch (const JsonSyntaxError& e) {
+        return std::string("error: ") + e.what();
+    }
+}
+
+TEST(JsonTree, ReadsEveryTextAsNlohmannDoes) {
+    const std::string deep = std::string(2000, '[') + std::string(2000, ']');
+    const std::string cases[] = {
+        R"({"objects": [{"id": "a", "name": "A", "position": [1, 2.5, -3],
+            "components": [{"class": "P", "on": true, "off": false, "none": null}]}]})",
+        // Repeated keys: the last counts, also between an object and a plain value.
+        R"({"a": 1, "b": {"c": 2}, "a": [3], "b": 4, "d": {"e": 5, "e": {"f": 6}}})",
+        // -0 is a signed 0 where 0 is unsigned; inside a string it is only text.
+        R"([-0, 0, -0.0, -0e1, {"x": -0}, -0])",
+        R"(["a-0", "-0 b", "-0,"])",
+        // Numbers at the edges of 64 bits and of a double.
+        R"([18446744073709551615, 18446744073709551616, -9223372036854775808,
+            -9223372036854775809, 1e-400, -1e-400, 4.9e-324, 1.7976931348623157e308])",
+        // A byte-order mark, a NUL after the value, escapes and UTF-8.
+        "\xEF\xBB\xBF{\"a\": 1}",
+        std::string("{\"a\": 1}\0{", 10),
+        R"(["\u0000\"\\\/\b\f\n\r\t", "\ud83d\ude00", "é金"])",
+        // Deeper than simdjson goes.
+        deep,
+        // Not JSON: the message, with its line and column.
+        R"({"objects": [{"name": "A",}]})",
+        "[1e400]",
+        R"(["\udc00"])",
+        R"(["\ud800"])",
+        "[\"\xC0\x80\"]",
+        "[\"a\tb\"]",
+        "[01]",
+        "{} x",
+        "",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text.substr(0, 80));
+        EXPECT_EQ(asTheTreeReadsIt(text), asNlohmannReadsIt(text));
+    }
+}
+
+// A scene's repeated keys and several mistakes in one object: the last of repeated keys counts,
+// and of several wrong keys the first in sorted order is named.
+TEST(JsonTree, TheLoaderNamesTheSameMistakes) {
+    const struct {
+        const char* scene;
+        const char* expected; // the error, or the first root's name and text
+    } cases[] = {
+        {R"({"objects": [{"name": "A", "zeta": 1, "beta": 2, "Zed": 3}]})",
+         "scenes/S.json: object \"A\": unknown key \"Zed\""},
+        {R"({"objects": [{"name": "A", "components": [
+             {"class": "TextLabel", "texts": "x", "fontSize": "big", "colour": "#FFFFFF"}]}]})",
+         "scenes/S.json: object \"A\": TextLabel has no field \"colour\""},
+        {R"({"objects": [{"name": "A", "components": [
+             {"class": "TextLabel", "text": 5, "fontSize": "big"}]}]})",
+         "scenes/S.json: object \"A\": TextLabel.fontSize: expected a number"},
+        {R"({"zz": 1, "objects": [], "aa": 2})", "scenes/S.json: unknown key \"aa\""},
+        {R"({"objects": [{"name": "A", "name": "B", "components": [
+             {"class": "TextLabel", "text": "first", "text": "last"}]}]})",
+         "B last"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        testing::TempDir dir("json-tree");
+        std::filesystem::create_directories(dir.path() / "scenes");
+        testing::writeFile(dir.path() / "scenes.json", R"({"scenes": ["S"]})");
+        testing::writeFile(dir.path() / "scenes/S.json", c.scene);
+        std::string got;
+        try {
+            Content content(dir.path());
+            const ObjectData& root = content.scene(0).roots.at(0);
+            got = root.name + " " + root.components.at(0).fields["text"].get<std::string>();
+        } catch (const ContentError& e) {
+            got = e.what();
+        }
+        EXPECT_TRUE(got.starts_with(c.expected)) << got;
+    }
+}
+
+} // namespace
+} // namespace tapfall
