@@ -66,10 +66,10 @@ std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
 struct Body;
 
 // What a part's shape was made of, to tell when it must be made again.
-struct ShapeSpec {
+struct ShapeParams {
     enum class Kind { None, Box, Sphere, Capsule } kind = Kind::None;
     btScalar a = 0, b = 0, c = 0; // half extents; radius; radius and height
-    friend bool operator==(const ShapeSpec&, const ShapeSpec&) = default;
+    friend bool operator==(const ShapeParams&, const ShapeParams&) = default;
 };
 
 // One shape in the world: a collider, or a character mover's capsule. Standalone (static,
@@ -80,7 +80,7 @@ struct Part {
     Collider* collider = nullptr; // null for a character mover's capsule
     std::uint32_t id = 0;         // attach order
     std::unique_ptr<btCollisionShape> shape;
-    ShapeSpec spec;
+    ShapeParams params;
     btCollisionObject standalone;
     SceneObject* group = nullptr; // the object whose body or character it belongs to
     Body* body = nullptr;         // the dynamic body holding it
@@ -124,34 +124,35 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
-ShapeSpec shapeSpecOf(const Component& owner, Vec3 scale) {
+ShapeParams shapeParamsOf(const Component& owner, Vec3 scale) {
     if (auto* box = dynamic_cast<const BoxCollider*>(&owner)) {
         const Vec3 half = absolute(box->size) * scale * 0.5f;
-        return {ShapeSpec::Kind::Box, half.x, half.y, half.z};
+        return {ShapeParams::Kind::Box, half.x, half.y, half.z};
     }
     if (auto* sphere = dynamic_cast<const SphereCollider*>(&owner))
-        return {ShapeSpec::Kind::Sphere,
+        return {ShapeParams::Kind::Sphere,
                 std::abs(sphere->radius) * std::max({scale.x, scale.y, scale.z})};
     if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&owner))
-        return {ShapeSpec::Kind::Capsule, std::abs(capsule->radius) * std::max(scale.x, scale.z),
+        return {ShapeParams::Kind::Capsule, std::abs(capsule->radius) * std::max(scale.x, scale.z),
                 std::abs(capsule->height) * scale.y};
     const auto& character = static_cast<const CharacterController&>(owner);
-    return {ShapeSpec::Kind::Capsule, std::abs(character.radius) * std::max(scale.x, scale.z),
+    return {ShapeParams::Kind::Capsule, std::abs(character.radius) * std::max(scale.x, scale.z),
             std::abs(character.height) * scale.y};
 }
 
-std::unique_ptr<btCollisionShape> makeShape(const ShapeSpec& spec) {
-    switch (spec.kind) {
-    case ShapeSpec::Kind::Box: {
-        auto box = std::make_unique<btBoxShape>(btVector3(spec.a, spec.b, spec.c));
-        box->setMargin(std::min({kBoxMargin, spec.a * 0.5f, spec.b * 0.5f, spec.c * 0.5f}));
+std::unique_ptr<btCollisionShape> makeShape(const ShapeParams& params) {
+    switch (params.kind) {
+    case ShapeParams::Kind::Box: {
+        auto box = std::make_unique<btBoxShape>(btVector3(params.a, params.b, params.c));
+        box->setMargin(std::min({kBoxMargin, params.a * 0.5f, params.b * 0.5f, params.c * 0.5f}));
         return box;
     }
-    case ShapeSpec::Kind::Sphere:
-        return std::make_unique<btSphereShape>(spec.a);
+    case ShapeParams::Kind::Sphere:
+        return std::make_unique<btSphereShape>(params.a);
     default:
         // Bullet's height is that of the cylinder between the caps.
-        return std::make_unique<btCapsuleShape>(spec.a, std::max(btScalar(0), spec.b - 2 * spec.a));
+        return std::make_unique<btCapsuleShape>(params.a,
+                                                std::max(btScalar(0), params.b - 2 * params.a));
     }
 }
 
@@ -355,10 +356,10 @@ struct Physics3D::Impl {
     // The shape the part's fields and its object's world scale call for, made anew only when
     // those changed. True when it was.
     static bool updateShape(Part& part) {
-        const ShapeSpec spec = shapeSpecOf(*part.owner, absolute(part.object().lossyScale()));
-        if (part.shape && spec == part.spec) return false;
-        part.spec = spec;
-        part.shape = makeShape(spec);
+        const ShapeParams params = shapeParamsOf(*part.owner, absolute(part.object().lossyScale()));
+        if (part.shape && params == part.params) return false;
+        part.params = params;
+        part.shape = makeShape(params);
         return true;
     }
 
