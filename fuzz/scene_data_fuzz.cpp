@@ -5,6 +5,7 @@
 // thrown.
 
 #include "engine/engine.h"
+#include "tests/field_probe.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -19,46 +20,6 @@ namespace tapfall {
 namespace {
 
 namespace fs = std::filesystem;
-
-// One field of every type, so that the fuzzer reaches every way a value is read.
-class FieldProbe : public Script {
-public:
-    int count = 0;
-    float speed = 0;
-    bool visible = false;
-    std::string title;
-    Vec2 offset;
-    Vec3 spawnPoint;
-    Color tint;
-    std::vector<int> levels;
-    std::vector<Ref<SceneObject>> targets;
-    Ref<SceneObject> target;
-    Ref<TextLabel> label;
-    Ref<FieldProbe> partner;
-    const ObjectTemplate* prefab = nullptr;
-    const SoundClip* clip = nullptr;
-    const Sprite* icon = nullptr;
-    const Material* material = nullptr;
-
-    static void describe(ClassBuilder<FieldProbe>& c) {
-        c.field("count", &FieldProbe::count);
-        c.field("speed", &FieldProbe::speed);
-        c.field("visible", &FieldProbe::visible);
-        c.field("title", &FieldProbe::title);
-        c.field("offset", &FieldProbe::offset);
-        c.field("spawnPoint", &FieldProbe::spawnPoint);
-        c.field("tint", &FieldProbe::tint);
-        c.field("levels", &FieldProbe::levels);
-        c.field("targets", &FieldProbe::targets);
-        c.field("target", &FieldProbe::target);
-        c.field("label", &FieldProbe::label);
-        c.field("partner", &FieldProbe::partner);
-        c.field("prefab", &FieldProbe::prefab);
-        c.field("clip", &FieldProbe::clip);
-        c.field("icon", &FieldProbe::icon);
-        c.field("material", &FieldProbe::material);
-    }
-};
 
 // A public operation for each kind of argument, for click listeners to call.
 class OpProbe : public Script {
