@@ -714,6 +714,9 @@ std::optional<RaycastHit> Physics3D::raycast(Vec3 origin, Vec3 direction, float 
 }
 
 void Physics3D::objectMoved(SceneObject& object) {
+    // A scene without 3D colliders or bodies (the 2D arcade) has nothing to bring up to date;
+    // a collider attached later is placed at its object's pose then.
+    if (impl_->parts.empty() && impl_->bodies.empty()) return;
     impl_->list(object);
 }
 
