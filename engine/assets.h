@@ -4,6 +4,7 @@
 
 #include "engine/math.h"
 #include "engine/scene_data.h"
+#include "engine/sky.h"
 
 #include <string>
 #include <vector>

@@ -151,6 +151,9 @@ public:
             case AssetKind::Material:
                 content_.material(path);
                 break;
+            case AssetKind::Sky:
+                content_.skyMaterial(path);
+                break;
             }
             return true;
         } catch (const ContentError& e) {
@@ -317,7 +320,8 @@ private:
     std::set<std::vector<const ClassInfo*>> classLists_;
 };
 
-Content::Content(std::filesystem::path directory) : directory_(std::move(directory)) {
+Content::Content(std::filesystem::path directory, std::filesystem::path builtAssets)
+    : directory_(std::move(directory)), builtAssets_(std::move(builtAssets)) {
     const nlohmann::json list = readJsonFile(directory_ / "scenes.json", "scenes.json");
     if (!list.is_object() || !list.contains("scenes") || !list["scenes"].is_array() ||
         list["scenes"].empty())
@@ -355,7 +359,12 @@ std::filesystem::path Content::resolve(const std::string& path) const {
         throw ContentError("\"" + path + "\" must be a relative path under the content folder");
     for (const auto& part : p.lexically_normal())
         if (part == "..") throw ContentError("\"" + path + "\" must stay under the content folder");
-    return directory_ / p.lexically_normal();
+    std::filesystem::path file = directory_ / p.lexically_normal();
+    if (!builtAssets_.empty() && !std::filesystem::exists(file)) {
+        std::filesystem::path built = builtAssets_ / p.lexically_normal();
+        if (std::filesystem::exists(built)) return built;
+    }
+    return file;
 }
 
 const SceneData& Content::scene(int buildIndex) {
@@ -365,12 +374,23 @@ const SceneData& Content::scene(int buildIndex) {
     const JsonTree doc = readJsonTree(resolve(shown), shown);
     const JsonValue* objects = doc.root().isObject() ? doc.root().find("objects") : nullptr;
     if (!objects) throw ContentError(shown + ": expected {\"objects\": [...]}");
-    if (const auto k =
-            firstUnknownKey(doc.root(), [](std::string_view key) { return key != "objects"; }))
+    if (const auto k = firstUnknownKey(
+            doc.root(), [](std::string_view key) { return key != "objects" && key != "sky"; }))
         throw ContentError(shown + ": unknown key \"" + std::string(*k) + "\"");
     auto data = std::make_unique<SceneData>();
     data->name = name;
     data->path = shown;
+    if (const JsonValue* sky = doc.root().find("sky")) {
+        const nlohmann::json path = sky->toJson();
+        if (!path.is_string())
+            throw ContentError(shown + ": \"sky\": expected the path of a sky material");
+        data->sky = path.get<std::string>();
+        try {
+            skyMaterial(data->sky);
+        } catch (const ContentError& e) {
+            throw ContentError(shown + ": \"sky\": " + e.what());
+        }
+    }
     data->roots = ContentReader(*this, shown).readObjects(*objects, "objects");
     return *(scenes_[buildIndex] = std::move(data));
 }
@@ -419,6 +439,53 @@ const SoundClip& Content::sound(const std::string& path) {
 
 const Sprite& Content::sprite(const std::string& path) {
     return simpleAsset(sprites_, path, resolve(path));
+}
+
+namespace {
+void readSkyColor(const std::string& path, const std::string& key, const nlohmann::json& v,
+                  Color& out) {
+    std::string why;
+    if (!codec::color(v, why))
+        throw ContentError(path + ": \"" + key + "\": expected " + FieldCodec<Color>::expected() +
+                           (why.empty() ? "" : " (" + why + ")"));
+    out = codec::readColor(v);
+}
+} // namespace
+
+// {"color": C} for a solid sky, or {"top": C, "horizon": C}; "exposure" is optional.
+SkyMaterial& Content::skyMaterial(const std::string& path) {
+    if (auto it = skies_.find(path); it != skies_.end()) return it->second.inUse;
+    const nlohmann::json doc = readJsonFile(resolve(path), path);
+    if (!doc.is_object() ||
+        (doc.contains("color") == (doc.contains("top") || doc.contains("horizon"))))
+        throw ContentError(path + ": expected a sky {\"color\": ...} or {\"top\": ..., "
+                                  "\"horizon\": ...}");
+    SkyMaterial sky;
+    sky.path = path;
+    for (const auto& [k, v] : doc.items()) {
+        if (k == "color") {
+            readSkyColor(path, k, v, sky.topColor);
+            sky.horizonColor = sky.topColor;
+        } else if (k == "top")
+            readSkyColor(path, k, v, sky.topColor);
+        else if (k == "horizon")
+            readSkyColor(path, k, v, sky.horizonColor);
+        else if (k == "exposure") {
+            if (!v.is_number() || !(v.get<double>() >= 0) || v.get<double>() > 8)
+                throw ContentError(path + ": \"exposure\": expected a number from 0 to 8");
+            sky.exposure = v.get<float>();
+        } else
+            throw ContentError(path + ": unknown key \"" + k + "\"");
+    }
+    auto& entry = skies_[path];
+    entry.asRead = sky;
+    entry.inUse = sky;
+    return entry.inUse;
+}
+
+void Content::restoreSkyMaterials() {
+    for (auto& [path, entry] : skies_)
+        entry.inUse = entry.asRead;
 }
 
 const Material& Content::material(const std::string& path) {

@@ -26,7 +26,9 @@ class Content {
 public:
     // Reads the scene list, "scenes.json": {"scenes": ["StartMenu", "ATE1", ...]}; each
     // scene's data is in "scenes/NAME.json". Throws ContentError.
-    explicit Content(std::filesystem::path directory);
+    // The game's own art and sounds are made by the build into `builtAssets`: a path that the
+    // content folder does not have is looked up there.
+    explicit Content(std::filesystem::path directory, std::filesystem::path builtAssets = {});
     ~Content();
 
     const std::filesystem::path& directory() const { return directory_; }
@@ -39,12 +41,19 @@ public:
     const SoundClip& sound(const std::string& path);
     const Sprite& sprite(const std::string& path);
     const Material& material(const std::string& path);
+    // Sky materials are changed by scripts while a scene runs (a reference to one stays valid
+    // for the life of the game); restoreSkyMaterials gives them back their look as read.
+    SkyMaterial& skyMaterial(const std::string& path);
+    void restoreSkyMaterials();
+
+    // The file that a path under the content folder names (in the folder, else among the
+    // built assets). Throws ContentError for a path that would leave the folder.
+    std::filesystem::path resolve(const std::string& path) const;
 
 private:
     friend class ContentReader;
-    std::filesystem::path resolve(const std::string& path) const;
 
-    std::filesystem::path directory_;
+    std::filesystem::path directory_, builtAssets_;
     std::vector<std::string> sceneNames_;
     std::map<int, std::unique_ptr<SceneData>> scenes_;
     std::map<std::string, std::unique_ptr<ObjectTemplate>> templates_;
@@ -52,6 +61,10 @@ private:
     std::map<std::string, std::unique_ptr<SoundClip>> sounds_;
     std::map<std::string, std::unique_ptr<Sprite>> sprites_;
     std::map<std::string, std::unique_ptr<Material>> materials_;
+    struct SkyEntry {
+        SkyMaterial asRead, inUse;
+    };
+    std::map<std::string, SkyEntry> skies_; // std::map: entries never move
 };
 
 } // namespace tapfall

@@ -12,7 +12,7 @@
 
 namespace tapfall {
 
-enum class AssetKind { Template, Sound, Sprite, Material };
+enum class AssetKind { Template, Sound, Sprite, Material, Sky };
 
 // What a field needs from the loader while scene data is checked.
 class DataContext {
@@ -191,6 +191,8 @@ struct AssetCodec {
             return "sprite";
         case AssetKind::Material:
             return "material";
+        case AssetKind::Sky:
+            return "sky";
         }
         return "";
     }
@@ -216,5 +218,15 @@ template <>
 struct FieldCodec<const Sprite*> : AssetCodec<Sprite, AssetKind::Sprite> {};
 template <>
 struct FieldCodec<const Material*> : AssetCodec<Material, AssetKind::Material> {};
+
+// Sky materials are the scene's own and scripts change them, so fields hold them mutable.
+template <>
+struct FieldCodec<SkyMaterial*> : AssetCodec<SkyMaterial, AssetKind::Sky> {
+    static void read(SkyMaterial*& out, const nlohmann::json& v, const BuildContext& ctx) {
+        const SkyMaterial* sky = nullptr;
+        AssetCodec::read(sky, v, ctx);
+        out = const_cast<SkyMaterial*>(sky);
+    }
+};
 
 } // namespace tapfall

@@ -16,7 +16,8 @@ constexpr double kTimeSlack = 1e-7;
 } // namespace
 
 Game::Game(GameOptions options)
-    : content_(std::move(options.contentDirectory)), physics3d_(std::make_unique<Physics3D>(*this)),
+    : content_(std::move(options.contentDirectory), std::move(options.builtAssetsDirectory)),
+      physics3d_(std::make_unique<Physics3D>(*this)),
       physics2d_(std::make_unique<Physics2D>(*this)) {
     log_.setSink(std::move(options.logSink));
     device_.dataDirectory = options.dataDirectory;
@@ -543,7 +544,11 @@ void Game::enterScene(int buildIndex) {
             destroyNow(*root);
         }
     scenes_.active_ = buildIndex;
-    SceneBuilder(*this).buildScene(content_.scene(buildIndex));
+    const SceneData& scene = content_.scene(buildIndex);
+    content_.restoreSkyMaterials();
+    environment_.setSky(scene.sky.empty() ? nullptr : &content_.skyMaterial(scene.sky));
+    environment_.refreshLighting();
+    SceneBuilder(*this).buildScene(scene);
 }
 
 } // namespace tapfall

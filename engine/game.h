@@ -33,7 +33,8 @@ enum class ReportKind { TriggerEnter, TriggerExit, Contact };
 
 struct GameOptions {
     std::filesystem::path contentDirectory;
-    std::filesystem::path dataDirectory; // empty: the store lives in memory only
+    std::filesystem::path builtAssetsDirectory; // the build's art and sounds; may be empty
+    std::filesystem::path dataDirectory;        // empty: the store lives in memory only
     std::uint64_t seed = 1;
     // Where the log goes from the very start (a damaged store is reported while opening).
     Log::Sink logSink;
@@ -66,6 +67,8 @@ public:
     Input& input() { return input_; }
     SceneManager& scenes() { return scenes_; }
     Device& device() { return device_; }
+    // The sky in use and the ambient light; each scene load sets its own sky.
+    Environment& environment() { return environment_; }
     Content& content() { return content_; }
     Physics3D& physics3d() { return *physics3d_; }
     Physics2D& physics2d() { return *physics2d_; }
@@ -234,6 +237,7 @@ private:
     Time time_;
     Input input_;
     Device device_;
+    Environment environment_;
     SceneManager scenes_{*this};
     std::unique_ptr<Physics3D> physics3d_;
     std::unique_ptr<Physics2D> physics2d_;

@@ -15,6 +15,8 @@ const void* SceneBuilder::Scope::asset(AssetKind kind, const std::string& path) 
         return &content.sprite(path);
     case AssetKind::Material:
         return &content.material(path);
+    case AssetKind::Sky:
+        return &content.skyMaterial(path);
     }
     return nullptr;
 }

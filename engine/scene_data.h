@@ -40,6 +40,7 @@ struct ObjectData {
 struct SceneData {
     std::string name;
     std::string path;
+    std::string sky; // the sky material's path; empty for the default sky
     std::vector<ObjectData> roots;
 };
 
