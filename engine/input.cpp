@@ -2,14 +2,18 @@
 
 #include "engine/camera.h"
 #include "engine/game.h"
+#include "engine/on_screen_axis.h"
 #include "engine/physics2d.h"
 #include "engine/physics3d.h"
+
+#include <algorithm>
 
 namespace tapfall {
 
 float Input::axis(std::string_view name) const {
     const auto it = axes_.find(name);
-    return it == axes_.end() ? 0.0f : it->second;
+    const float value = it == axes_.end() ? 0.0f : it->second;
+    return std::clamp(value + heldAxisValue(heldElement_.get(), name), -1.0f, 1.0f);
 }
 
 void Input::setScreenSize(float width, float height) {
@@ -113,6 +117,7 @@ void Input::apply(Game& game, const InputEvent& event) {
                 held_ = true;
                 const SceneObject* element = uiElementAt(game, canvas_, e.at);
                 pressedButton_ = buttonOf(element);
+                heldElement_ = element;
                 // What is on the UI takes the press before the world behind it.
                 pressedObject_ = element ? nullptr
                                          : colliderObjectAt(game, e.at, canvas_.screenWidth,
@@ -124,6 +129,7 @@ void Input::apply(Game& game, const InputEvent& event) {
                 position_ = e.at;
                 wentUp_ = true;
                 held_ = false;
+                heldElement_ = {};
                 Button* pressed = pressedButton_.get();
                 pressedButton_ = {};
                 if (pressed && buttonAt(game, e.at) == pressed) pressed->click();

@@ -62,6 +62,10 @@ public:
     bool pointerWentUp() const { return wentUp_; }
     bool pointerHeld() const { return held_; }
     Vec2 pointerPosition() const { return position_; }
+    // The button the held pointer went down on (drawn pressed), or nullptr.
+    const Button* pressedButton() const { return pressedButton_.get(); }
+    // The axis' last event value plus the on-screen controls held (OnScreenAxis), limited
+    // to -1..1.
     float axis(std::string_view name) const;
     float screenWidth() const { return canvas_.screenWidth; }
     float screenHeight() const { return canvas_.screenHeight; }
@@ -90,6 +94,7 @@ private:
     bool wentDown_ = false, wentUp_ = false, held_ = false;
     Ref<Button> pressedButton_;
     Ref<SceneObject> pressedObject_;
+    Ref<const SceneObject> heldElement_; // the UI element the held pointer went down on
     std::function<void(const std::string&)> report_;
 };
 

@@ -1,0 +1,33 @@
+#include "movers/MoveObjectUi.h"
+
+#include "movers/hop_step.h"
+
+namespace tapfall {
+
+void MoveObjectUi::describe(ClassBuilder<MoveObjectUi>& c) {
+    c.field("objectToMove", &MoveObjectUi::objectToMove);
+    c.field("targetPoint", &MoveObjectUi::targetPoint);
+    c.field("moveButton", &MoveObjectUi::moveButton);
+    c.field("moveSpeed", &MoveObjectUi::moveSpeed);
+    c.op("StartMoving", &MoveObjectUi::StartMoving);
+}
+TAPFALL_REGISTER(MoveObjectUi)
+
+void MoveObjectUi::onStart() {
+    moveButton->addListener(*this, [this] { StartMoving(); });
+}
+
+void MoveObjectUi::StartMoving() {
+    startPosition = objectToMove->position();
+    targetPosition = targetPoint->position();
+    timeElapsed = 0;
+    isMoving = true;
+}
+
+void MoveObjectUi::onFrame() {
+    if (!isMoving) return;
+    isMoving = hopStep(*objectToMove, startPosition, targetPosition, timeElapsed, time().deltaTime,
+                       moveSpeed, height);
+}
+
+} // namespace tapfall
