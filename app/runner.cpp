@@ -1,20 +1,19 @@
 #include "app/runner.h"
 
+#include "app/input_file.h"
+#include "app/options.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/render.h"
 
-#include <charconv>
 #include <cmath>
 #include <fstream>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
-#include <sstream>
 
-#ifndef TAPFALL_CONTENT_DIR
-#define TAPFALL_CONTENT_DIR "content"
+#ifndef TAPFALL_ASSETS_DIR
+#define TAPFALL_ASSETS_DIR ""
 #endif
 
 namespace tapfall {
@@ -29,99 +28,38 @@ constexpr const char* kUsage =
     "                   [--reachability none|mobile|lan] [--input FILE]\n"
     "                   [--dump-prefs FILE] [--dump-tree FILE]\n";
 
-struct BadArguments : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 struct Options {
-    std::filesystem::path content = TAPFALL_CONTENT_DIR;
-    std::optional<std::filesystem::path> data;
-    std::string scene;
+    SharedOptions shared;
     std::int64_t frames = 600;
     std::optional<double> seconds;
     double dt = 1.0 / 60.0;
-    std::optional<std::int64_t> now;
-    std::uint64_t seed = 1;
     float screenWidth = kReferenceWidth, screenHeight = kReferenceHeight;
-    Reachability reachability = Reachability::ViaLocalAreaNetwork;
-    std::optional<std::filesystem::path> input, dumpPrefs, dumpTree;
+    std::optional<std::filesystem::path> dumpPrefs, dumpTree;
 };
-
-template <class T>
-T parseNumber(const std::string& flag, const std::string& text) {
-    T value{};
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end)
-        throw BadArguments(flag + ": \"" + text + "\" is not a valid number");
-    return value;
-}
-
-double parsePositive(const std::string& flag, const std::string& text) {
-    const double v = parseNumber<double>(flag, text);
-    if (!(v > 0) || !std::isfinite(v)) throw BadArguments(flag + ": must be a positive number");
-    return v;
-}
-
-std::int64_t parseClock(const std::string& where, const std::string& text) {
-    const auto dt = parseDateTime(text);
-    if (!dt) throw BadArguments(where + ": \"" + text + "\" is not a date \"YYYY-MM-DD HH:MM:SS\"");
-    return ticksFromDateTime(*dt);
-}
 
 Options parseArguments(const std::vector<std::string>& args) {
     Options o;
     bool framesGiven = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& flag = args[i];
-        auto next = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) throw BadArguments(flag + " needs a value");
-            return args[++i];
-        };
-        if (flag == "--content")
-            o.content = next();
-        else if (flag == "--data")
-            o.data = next();
-        else if (flag == "--scene")
-            o.scene = next();
-        else if (flag == "--frames") {
-            o.frames = parseNumber<std::int64_t>(flag, next());
+    ArgumentReader reader(args);
+    while (!reader.done()) {
+        const std::string& flag = reader.flag();
+        if (reader.readShared(flag, o.shared)) continue;
+        if (flag == "--frames") {
+            o.frames = parseWholeNumber(flag, reader.value(flag));
             if (o.frames < 0) throw BadArguments("--frames: must not be negative");
             framesGiven = true;
         } else if (flag == "--seconds")
-            o.seconds = parsePositive(flag, next());
+            o.seconds = parsePositive(flag, reader.value(flag));
         else if (flag == "--dt")
-            o.dt = parsePositive(flag, next());
-        else if (flag == "--now")
-            o.now = parseClock(flag, next());
-        else if (flag == "--seed")
-            o.seed = parseNumber<std::uint64_t>(flag, next());
+            o.dt = parsePositive(flag, reader.value(flag));
         else if (flag == "--screen") {
-            const std::string& v = next();
-            const auto x = v.find('x');
-            if (x == std::string::npos)
-                throw BadArguments("--screen: expected WxH, e.g. 1080x1920");
-            const int w = parseNumber<int>(flag, v.substr(0, x));
-            const int h = parseNumber<int>(flag, v.substr(x + 1));
-            if (w <= 0 || h <= 0) throw BadArguments("--screen: width and height must be positive");
-            o.screenWidth = static_cast<float>(w);
-            o.screenHeight = static_cast<float>(h);
-        } else if (flag == "--reachability") {
-            const std::string& v = next();
-            if (v == "none")
-                o.reachability = Reachability::NotReachable;
-            else if (v == "mobile")
-                o.reachability = Reachability::ViaCarrierDataNetwork;
-            else if (v == "lan")
-                o.reachability = Reachability::ViaLocalAreaNetwork;
-            else
-                throw BadArguments("--reachability: expected none, mobile or lan");
-        } else if (flag == "--input")
-            o.input = next();
-        else if (flag == "--dump-prefs")
-            o.dumpPrefs = next();
+            const Size size = parseSize(flag, reader.value(flag));
+            o.screenWidth = static_cast<float>(size.width);
+            o.screenHeight = static_cast<float>(size.height);
+        } else if (flag == "--dump-prefs")
+            o.dumpPrefs = reader.value(flag);
         else if (flag == "--dump-tree")
-            o.dumpTree = next();
+            o.dumpTree = reader.value(flag);
         else
             throw BadArguments("unknown argument \"" + flag + "\"");
     }
@@ -130,146 +68,7 @@ Options parseArguments(const std::vector<std::string>& args) {
     return o;
 }
 
-// ---- the input file ------------------------------------------------------------------
-
-struct TimedEvent {
-    std::int64_t frame = 0;
-    std::optional<std::int64_t> clock;
-    std::vector<InputEvent> events;
-};
-
-Vec2 readPoint(const json& v, const std::string& where) {
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-        throw BadArguments(where + ": expected a screen point [x, y]");
-    return {v[0].get<float>(), v[1].get<float>()};
-}
-
-std::string readPath(const json& v, const std::string& where) {
-    if (!v.is_string() || v.get<std::string>().empty())
-        throw BadArguments(where + ": expected an object path \"Parent/Child\"");
-    return v.get<std::string>();
-}
-
-OpArg readCallArg(const json& v, ArgKind kind, const std::string& where) {
-    switch (kind) {
-    case ArgKind::None:
-        if (!v.is_null()) throw BadArguments(where + ": the operation takes no argument");
-        return {};
-    case ArgKind::Int:
-        if (!codec::isInt32(v)) throw BadArguments(where + ": \"arg\" must be a whole number");
-        return static_cast<int>(v.get<std::int64_t>());
-    case ArgKind::Float:
-        if (!v.is_number()) throw BadArguments(where + ": \"arg\" must be a number");
-        return static_cast<float>(v.get<double>());
-    case ArgKind::String:
-        if (!v.is_string()) throw BadArguments(where + ": \"arg\" must be a string");
-        return v.get<std::string>();
-    case ArgKind::Bool:
-        if (!v.is_boolean()) throw BadArguments(where + ": \"arg\" must be true or false");
-        return v.get<bool>();
-    }
-    return {};
-}
-
-TimedEvent readEvent(const json& e, const std::string& where) {
-    if (!e.is_object()) throw BadArguments(where + ": expected an object");
-    if (!e.contains("frame") || !e["frame"].is_number_integer() ||
-        e["frame"].get<std::int64_t>() < 0)
-        throw BadArguments(where + ": needs \"frame\": a frame number from 0");
-    TimedEvent out;
-    out.frame = e["frame"].get<std::int64_t>();
-    if (e.size() != 2)
-        throw BadArguments(where +
-                           ": give \"frame\" and exactly one of tap, down, move, up, click, "
-                           "press, release, axis, clock, call");
-    for (const auto& [key, v] : e.items()) {
-        if (key == "frame") continue;
-        const std::string at = where + ", \"" + key + "\"";
-        if (key == "tap") {
-            const Vec2 p = readPoint(v, at);
-            out.events.push_back(input::PointerDown{p});
-            out.events.push_back(input::PointerUp{p});
-        } else if (key == "down")
-            out.events.push_back(input::PointerDown{readPoint(v, at)});
-        else if (key == "move")
-            out.events.push_back(input::PointerMove{readPoint(v, at)});
-        else if (key == "up")
-            out.events.push_back(input::PointerUp{readPoint(v, at)});
-        else if (key == "click")
-            out.events.push_back(input::Click{readPath(v, at)});
-        else if (key == "press")
-            out.events.push_back(input::Press{readPath(v, at)});
-        else if (key == "release")
-            out.events.push_back(input::Release{readPath(v, at)});
-        else if (key == "axis") {
-            if (!v.is_object() || v.empty())
-                throw BadArguments(at + ": expected {\"Horizontal\": h, \"Vertical\": v}");
-            for (const auto& [name, value] : v.items()) {
-                if (!value.is_number()) throw BadArguments(at + ": axis values must be numbers");
-                out.events.push_back(input::Axis{name, value.get<float>()});
-            }
-        } else if (key == "clock") {
-            if (!v.is_string()) throw BadArguments(at + ": expected \"YYYY-MM-DD HH:MM:SS\"");
-            out.clock = parseClock(at, v.get<std::string>());
-        } else if (key == "call") {
-            if (!v.is_object() || !v.contains("object") || !v.contains("script") ||
-                !v.contains("op") || !v["script"].is_string() || !v["op"].is_string())
-                throw BadArguments(at + ": expected {\"object\": PATH, \"script\": CLASS, "
-                                        "\"op\": NAME, \"arg\": VALUE}");
-            for (const auto& [k, ignored] : v.items())
-                if (k != "object" && k != "script" && k != "op" && k != "arg")
-                    throw BadArguments(at + ": unknown key \"" + k + "\"");
-            input::Call call;
-            call.path = readPath(v["object"], at);
-            call.script = v["script"].get<std::string>();
-            call.op = v["op"].get<std::string>();
-            const ClassInfo* cls = Registry::global().find(call.script);
-            if (!cls || !cls->isScript)
-                throw BadArguments(at + ": \"" + call.script + "\" is not a script class");
-            const OpInfo* op = cls->op(call.op);
-            if (!op)
-                throw BadArguments(at + ": " + call.script + " has no operation \"" + call.op +
-                                   "\"");
-            call.arg = readCallArg(v.contains("arg") ? v["arg"] : json(), op->arg, at);
-            out.events.push_back(std::move(call));
-        } else {
-            throw BadArguments(where + ": unknown event \"" + key + "\"");
-        }
-    }
-    return out;
-}
-
-std::vector<TimedEvent> readInputFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw BadArguments("--input: cannot read " + file.string());
-    json doc;
-    try {
-        doc = json::parse(in);
-    } catch (const json::exception& e) {
-        throw BadArguments(file.string() + ": not valid JSON: " + e.what());
-    }
-    if (!doc.is_array()) throw BadArguments(file.string() + ": expected an array of events");
-    std::vector<TimedEvent> out;
-    for (std::size_t i = 0; i < doc.size(); ++i)
-        out.push_back(readEvent(doc[i], file.string() + ": event " + std::to_string(i)));
-    std::stable_sort(out.begin(), out.end(),
-                     [](const TimedEvent& a, const TimedEvent& b) { return a.frame < b.frame; });
-    return out;
-}
-
 // ---- output ----------------------------------------------------------------------------
-
-std::string escapeNewlines(const std::string& message) {
-    std::string out;
-    out.reserve(message.size());
-    for (char c : message) {
-        if (c == '\n')
-            out += "\\n";
-        else
-            out += c;
-    }
-    return out;
-}
 
 json vec(Vec3 v) {
     return json::array({v.x, v.y, v.z});
@@ -333,6 +132,17 @@ private:
 
 } // namespace
 
+void writeLogLine(std::ostream& out, const LogEntry& entry) {
+    out << entry.frame << ' ' << levelName(entry.level) << ' ';
+    for (char c : entry.message) {
+        if (c == '\n')
+            out << "\\n";
+        else
+            out << c;
+    }
+    out << '\n';
+}
+
 int runRunner(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
         for (const auto& a : args)
@@ -341,39 +151,35 @@ int runRunner(const std::vector<std::string>& args, std::ostream& out, std::ostr
                 return 0;
             }
         const Options o = parseArguments(args);
-        const std::vector<TimedEvent> events =
-            o.input ? readInputFile(*o.input) : std::vector<TimedEvent>{};
+        const SharedOptions& shared = o.shared;
+        InputPlayback playback(shared.input ? readInputFile(*shared.input)
+                                            : std::vector<TimedEvent>{});
 
         std::optional<TemporaryDirectory> scratch;
-        if (!o.data) scratch.emplace();
+        if (!shared.data) scratch.emplace();
         GameOptions options;
-        options.contentDirectory = o.content;
-        options.dataDirectory = o.data ? *o.data : scratch->path();
-        options.seed = o.seed;
-        options.logSink = [&out](const LogEntry& e) {
-            out << e.frame << ' ' << levelName(e.level) << ' ' << escapeNewlines(e.message) << '\n';
-        };
+        options.contentDirectory = shared.content;
+        options.builtAssetsDirectory = TAPFALL_ASSETS_DIR;
+        options.dataDirectory = shared.data ? *shared.data : scratch->path();
+        options.seed = shared.seed;
+        options.logSink = [&out](const LogEntry& e) { writeLogLine(out, e); };
         Game game(options);
-        game.device().reachability = o.reachability;
-        if (o.now) game.device().clock.set(*o.now);
+        game.device().reachability =
+            shared.reachability.value_or(Reachability::ViaLocalAreaNetwork);
+        if (shared.now) game.device().clock.set(*shared.now);
         game.input().setScreenSize(o.screenWidth, o.screenHeight);
         game.input().setProblemReporter([&err, &game](const std::string& what) {
             err << "tapfall-run: frame " << game.time().frameCount << ": input: " << what << "\n";
         });
 
         int status = 0;
-        if (!game.start(o.scene)) {
+        if (!game.start(shared.scene)) {
             err << "tapfall-run: the scene could not be loaded (see the error line above)\n";
             status = 2;
         }
-        std::size_t next = 0;
         for (std::int64_t frame = 0; status == 0 && frame < o.frames; ++frame) {
             if (frame > 0) game.device().clock.advance(o.dt);
-            for (; next < events.size() && events[next].frame == frame; ++next) {
-                if (events[next].clock) game.device().clock.set(*events[next].clock);
-                for (const auto& e : events[next].events)
-                    game.input().queue(e);
-            }
+            playback.queueFrame(frame, game);
             game.step(o.dt);
             if (game.contentFailed()) {
                 err << "tapfall-run: a scene could not be loaded (see the error line above)\n";
@@ -388,8 +194,15 @@ int runRunner(const std::vector<std::string>& args, std::ostream& out, std::ostr
             json objects = json::array();
             for (const SceneObject* root : game.roots())
                 dumpObject(*root, objects);
+            const SkyMaterial& sky = game.environment().sky();
+            const auto color = [](Color c) { return json::array({c.r, c.g, c.b, c.a}); };
             writeJsonFile(*o.dumpTree, json{{"scene", game.scenes().activeSceneName()},
                                             {"frame", game.time().frameCount},
+                                            {"sky",
+                                             {{"path", sky.path},
+                                              {"top", color(sky.topColor)},
+                                              {"horizon", color(sky.horizonColor)},
+                                              {"exposure", sky.exposure}}},
                                             {"objects", objects}});
         }
         return status;

@@ -73,8 +73,8 @@ TEST(SandboxScenario, TapsAreCountedStoredShownAgainAtTheNextLaunchAndReset) {
     EXPECT_FALSE(first.active("Targets/Red"));
     EXPECT_EQ(first.at("Targets/Red").at("localScale"), json::array({0.1f, 0.1f, 0.1f}));
     EXPECT_EQ(first.at("Targets/Red").at("sounds"),
-              json::parse(R"([{"clip": "sounds/tap.wav", "frame": 10, "oneShot": true},
-                              {"clip": "sounds/tap.wav", "frame": 12, "oneShot": true}])"));
+              json::parse(R"([{"clip": "sounds/break.wav", "frame": 10, "oneShot": true},
+                              {"clip": "sounds/break.wav", "frame": 12, "oneShot": true}])"));
     EXPECT_FALSE(first.active("Targets/Blue"));
     EXPECT_TRUE(first.active("Targets/Orange"));
     const auto bursts = first.all("TapBurst");

@@ -1,0 +1,80 @@
+#pragma once
+// The command line the runner and the player share: the flags both take, and the readers of
+// their values. Each program reads its own flags around these (docs/runner.md,
+// docs/player.md).
+
+#include "engine/device.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tapfall {
+
+// A mistake on the command line or in the input file; the message names the flag or the
+// event.
+struct BadArguments : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The game's content folder in the source tree the program was built from.
+std::filesystem::path defaultContentDirectory();
+
+// --content, --data, --scene, --now, --seed, --reachability and --input.
+struct SharedOptions {
+    std::filesystem::path content = defaultContentDirectory();
+    std::optional<std::filesystem::path> data;
+    std::string scene;
+    std::optional<std::int64_t> now;
+    std::uint64_t seed = 1;
+    std::optional<Reachability> reachability;
+    std::optional<std::filesystem::path> input;
+};
+
+// Walks a command line one flag at a time.
+class ArgumentReader {
+public:
+    explicit ArgumentReader(const std::vector<std::string>& args) : args_(args) {}
+    bool done() const { return i_ >= args_.size(); }
+    // The next flag; call done() first.
+    const std::string& flag() { return args_[i_++]; }
+    // The value after `flag`.
+    const std::string& value(const std::string& flag);
+    // Reads the value of a shared flag into `o`; false when `flag` is not one of them.
+    bool readShared(const std::string& flag, SharedOptions& o);
+
+private:
+    const std::vector<std::string>& args_;
+    std::size_t i_ = 0;
+};
+
+std::int64_t parseWholeNumber(const std::string& flag, const std::string& text);
+double parsePositive(const std::string& flag, const std::string& text);
+// "YYYY-MM-DD HH:MM:SS" as clock ticks; `where` names the flag or event in the message.
+std::int64_t parseClock(const std::string& where, const std::string& text);
+struct Size {
+    int width = 0, height = 0;
+};
+// "WxH", both positive.
+Size parseSize(const std::string& flag, const std::string& text);
+
+// The desktop player's command line (docs/player.md).
+struct PlayerOptions {
+    SharedOptions shared;
+    Size window{540, 960};
+    std::optional<std::filesystem::path> screenshot;
+    std::int64_t frames = 0;  // 0: until the game ends
+    std::optional<double> dt; // a fixed frame time instead of the measured one
+};
+extern const char* const kPlayerUsage;
+// Throws BadArguments.
+PlayerOptions parsePlayerArguments(const std::vector<std::string>& args);
+
+// The per-user data folder (XDG): XDG_DATA_HOME/tapfall when that is an absolute path, else
+// HOME/.local/share/tapfall; empty when neither is set.
+std::filesystem::path userDataDirectory(const char* xdgDataHome, const char* home);
+
+} // namespace tapfall

@@ -1,0 +1,90 @@
+// tapfall: the desktop player (docs/player.md).
+
+#include "app/input_file.h"
+#include "app/options.h"
+#include "app/runner.h"
+#include "engine/engine.h"
+#include "platform/audio.h"
+#include "platform/player.h"
+#include "platform/reachability.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#ifndef TAPFALL_ASSETS_DIR
+#define TAPFALL_ASSETS_DIR ""
+#endif
+
+namespace {
+
+int play(const tapfall::PlayerOptions& o) {
+    using namespace tapfall;
+    const SharedOptions& shared = o.shared;
+    InputPlayback playback(shared.input ? readInputFile(*shared.input) : std::vector<TimedEvent>{});
+    GameOptions options;
+    options.contentDirectory = shared.content;
+    options.builtAssetsDirectory = TAPFALL_ASSETS_DIR;
+    options.dataDirectory =
+        shared.data ? *shared.data
+                    : userDataDirectory(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    options.seed = shared.seed;
+    options.logSink = [](const LogEntry& e) { writeLogLine(std::cerr, e); };
+    Game game(options);
+    if (options.dataDirectory.empty())
+        game.log().warning("No home folder: the coins are kept only until the game ends");
+    // Declared after the game, so that it goes first: it reads the game's content and log.
+    const std::unique_ptr<AudioSink> audio = openAudio(game.content(), game.log());
+    game.setAudioSink(audio.get());
+    // And the game must not reach it once it is gone, while the game's objects are removed.
+    struct DetachSink {
+        Game& game;
+        ~DetachSink() { game.setAudioSink(nullptr); }
+    } detachSink{game};
+    game.device().reachability = shared.reachability.value_or(readReachability());
+    if (shared.now) game.device().clock.set(*shared.now);
+    game.input().setScreenSize(kReferenceWidth, kReferenceHeight);
+    game.input().setProblemReporter([&game](const std::string& what) {
+        std::cerr << "tapfall: frame " << game.time().frameCount << ": input: " << what << "\n";
+    });
+
+    PlayerSettings settings;
+    settings.windowWidth = o.window.width;
+    settings.windowHeight = o.window.height;
+    settings.fixedFrameTime = o.dt;
+    settings.frames = o.frames;
+    settings.screenshot = o.screenshot;
+    settings.beforeFrame = [&](std::int64_t frame) { playback.queueFrame(frame, game); };
+    Player player(game, settings);
+    if (!game.start(shared.scene)) {
+        std::cerr << "tapfall: the scene could not be loaded (see the error line above)\n";
+        return 2;
+    }
+    while (player.frame()) {
+    }
+    game.shutdown();
+    return player.status();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace tapfall;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    for (const auto& a : args)
+        if (a == "--help" || a == "-h") {
+            std::cout << kPlayerUsage;
+            return 0;
+        }
+    try {
+        return play(parsePlayerArguments(args));
+    } catch (const BadArguments& e) {
+        std::cerr << "tapfall: " << e.what() << "\n" << kPlayerUsage;
+    } catch (const ContentError& e) {
+        std::cerr << "tapfall: bad content: " << e.what() << "\n";
+    } catch (const PlatformError& e) {
+        std::cerr << "tapfall: " << e.what() << "\n";
+    } catch (const std::filesystem::filesystem_error& e) {
+        std::cerr << "tapfall: " << e.what() << "\n";
+    }
+    return 2;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The desktop player's window and frame: an SDL2 window with an OpenGL ES 2.0 context, the
+// mouse, touch and keys fed to the game, and one call per frame (a browser calls it from its
+// own loop, which cannot block).
+
+#include "platform/input_mapping.h"
+
+#include <SDL.h>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace tapfall {
+
+class Game;
+class GlRenderer;
+
+struct PlatformError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct PlayerSettings {
+    int windowWidth = 540, windowHeight = 960;
+    std::optional<double> fixedFrameTime;            // else the measured time, clamped
+    std::int64_t frames = 0;                         // 0: until the game ends
+    std::optional<std::filesystem::path> screenshot; // taken after the last frame
+    // Called before each frame runs, with its number: scripted input goes in here.
+    std::function<void(std::int64_t frame)> beforeFrame;
+};
+
+class Player {
+public:
+    // The longest frame time handed to the game: after a stall (a dragged window, a
+    // debugger) the game goes on from where it was instead of leaping ahead.
+    static constexpr double kLongestFrame = 1.0 / 3.0;
+
+    // Opens the window; throws PlatformError naming what SDL or GL refused.
+    Player(Game& game, PlayerSettings settings);
+    ~Player();
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    // Input, one game frame, drawing, and the wait for the target frame rate. False once the
+    // game is over: the window closed, the game asked to quit, or the frames were played.
+    bool frame();
+    // 0, or 1 when the screenshot could not be written.
+    int status() const { return status_; }
+
+private:
+    void close();
+    void handleEvents(double dt);
+    void queuePointer(Uint32 type, Vec2 windowPoint);
+
+    Game& game_;
+    PlayerSettings settings_;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    std::unique_ptr<GlRenderer> renderer_;
+    std::int64_t frame_ = 0;
+    std::chrono::steady_clock::time_point lastFrame_;
+    KeyAxis horizontal_, vertical_;
+    std::optional<SDL_FingerID> finger_; // the finger that drives the pointer
+    int status_ = 0;
+};
+
+} // namespace tapfall
