@@ -65,6 +65,8 @@ json objectAt(const json& tree, const std::string& path) {
 }
 
 const char* const kStartClick = R"([{"frame": 30, "click": "Canvas/MenuPanel/StartButton"}])";
+// What the start menu's device settings write as it opens.
+const std::string kStartMenuLines = "0 info Frame rate set to: 120\n0 info Connected via Wi-Fi\n";
 
 TEST(Scenario, StartMenuPlaysIntoAte1BehindTheLoadingScreen) {
     // The start click in frame 30 starts the background load, which is ready by the end of
@@ -87,7 +89,7 @@ TEST(Scenario, StartMenuPlaysIntoAte1BehindTheLoadingScreen) {
         const RunResult run =
             play(data.path(), kStartClick, {"--frames", std::to_string(c.frames)});
         ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.out, kStartMenuLines);
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.tree.at("scene"), c.scene);
         EXPECT_EQ(run.tree.at("frame"), c.frames - 1);
@@ -114,7 +116,7 @@ TEST(Scenario, APaymentInAte1IsStoredAndShownAgainAtTheNextLaunch) {
     const RunResult first = play(data.path(), input, {"--frames", "330"});
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(first.err, "");
-    EXPECT_EQ(first.out, "260 info 成功扣除 500 金币！\n");
+    EXPECT_EQ(first.out, kStartMenuLines + "260 info 成功扣除 500 金币！\n");
     EXPECT_EQ(first.prefs, (json{{"PlayerCoins", 500}}));
     EXPECT_EQ(first.tree.at("scene"), "ATE1");
     EXPECT_EQ(objectAt(first.tree, "Canvas/CoinsText").at("text"), "500");
