@@ -8,6 +8,7 @@ void SoundPlayer::describe(ClassBuilder<SoundPlayer>& c) {
     c.field("clip", &SoundPlayer::clip);
     c.field("volume", &SoundPlayer::volume);
     c.field("playOnStart", &SoundPlayer::playOnStart);
+    c.field("playWhenShown", &SoundPlayer::playWhenShown);
 }
 TAPFALL_REGISTER(SoundPlayer)
 
@@ -26,9 +27,10 @@ void SoundPlayer::play(const SoundClip& what, bool oneShot) {
 }
 
 void SoundPlayer::onObjectActivity(bool active) {
-    if (!active || startedOnce_) return;
+    if (!active) return;
+    const bool first = !startedOnce_;
     startedOnce_ = true;
-    if (playOnStart) Play();
+    if (playWhenShown || (first && playOnStart)) Play();
 }
 
 } // namespace tapfall

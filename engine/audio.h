@@ -26,7 +26,8 @@ class SoundPlayer : public Component {
 public:
     const SoundClip* clip = nullptr;
     float volume = 1;
-    bool playOnStart = false; // plays its clip when its object first becomes active
+    bool playOnStart = false;   // plays its clip when its object first becomes active
+    bool playWhenShown = false; // plays its clip every time its object becomes active
 
     // Plays the player's own clip from the start (what it was playing of it stops).
     void Play();

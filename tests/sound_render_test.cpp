@@ -106,22 +106,40 @@ protected:
     SoundClip coin{"sounds/coin.wav"};
 };
 
-TEST_F(Sounds, PlayOnStartPlaysAtTheFirstActivationOnly) {
+TEST_F(Sounds, PlayOnStartPlaysAtTheFirstActivationOnlyAndPlayWhenShownAtEveryOne) {
+    struct Case {
+        bool onStart, whenShown;
+        bool playsAgain;
+    };
+    const Case cases[] = {
+        {true, false, false},
+        {false, true, true},
+        {true, true, true}, // once at each activation, never twice
+    };
     start();
-    SceneObject& speaker = game->createObject("Speaker");
-    speaker.setActive(false);
-    SoundPlayer& player = speaker.addComponent<SoundPlayer>();
-    player.clip = &tap;
-    player.playOnStart = true;
-    frames(2);
-    EXPECT_EQ(playedBy(player), std::vector<std::string>{});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.onStart) + std::to_string(c.whenShown));
+        SceneObject& speaker = game->createObject("Speaker");
+        speaker.setActive(false);
+        SoundPlayer& player = speaker.addComponent<SoundPlayer>();
+        player.clip = &tap;
+        player.playOnStart = c.onStart;
+        player.playWhenShown = c.whenShown;
+        frames(2);
+        EXPECT_EQ(playedBy(player), std::vector<std::string>{});
 
-    speaker.setActive(true);
-    frame();
-    speaker.setActive(false);
-    speaker.setActive(true);
-    frame();
-    EXPECT_EQ(playedBy(player), std::vector<std::string>{"1 sounds/tap.wav"});
+        std::vector<std::string> expected{std::to_string(game->time().frameCount) +
+                                          " sounds/tap.wav"};
+        speaker.setActive(true);
+        frame();
+        if (c.playsAgain)
+            expected.push_back(std::to_string(game->time().frameCount) + " sounds/tap.wav");
+        speaker.setActive(false);
+        speaker.setActive(true);
+        frame();
+        EXPECT_EQ(playedBy(player), expected);
+        game->destroy(speaker);
+    }
 }
 
 TEST_F(Sounds, EveryPlayIsRecordedWithItsFrameAndReachesTheSink) {
