@@ -22,6 +22,8 @@ endfunction()
 
 tapfall_generate(make_sprites.py sprites)
 tapfall_generate(make_sounds.py sounds)
+# The list of fonts goes with them, for content folders that have none of their own.
+configure_file(${CMAKE_SOURCE_DIR}/content/fonts.json ${TAPFALL_ASSETS_DIR}/fonts.json COPYONLY)
 add_custom_target(tapfall_assets ALL DEPENDS ${TAPFALL_ASSET_STAMPS})
 
 # Every program and the tests link `tapfall`: through it they wait for the assets.

@@ -198,7 +198,9 @@ GlRenderer::GlRenderer(Game& game) : game_(game) {
     const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
     white_ = {makeTexture(1, 1, GL_RGBA, whitePixel), 1, 1};
     try {
-        font_ = std::make_unique<FontAtlas>(game.content().directory() / "fonts.json");
+        // A designer's content folder without a list of its own gets the game's, from the built
+        // assets.
+        font_ = std::make_unique<FontAtlas>(game.content().resolve("fonts.json"));
     } catch (const FontError& e) {
         game.log().error("Text labels are not drawn: " + std::string(e.what()));
     }
