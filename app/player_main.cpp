@@ -62,6 +62,8 @@ int play(const tapfall::PlayerOptions& o) {
     while (player.frame()) {
     }
     game.shutdown();
+    if (game.contentFailed())
+        std::cerr << "tapfall: a scene could not be loaded (see the error line above)\n";
     return player.status();
 }
 

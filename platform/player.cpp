@@ -78,6 +78,12 @@ bool Player::frame() {
     if (frame_ > 0) game_.device().clock.advance(dt);
     if (settings_.beforeFrame) settings_.beforeFrame(frame_);
     game_.step(dt);
+    if (game_.contentFailed()) {
+        // A scene the game moved to cannot be loaded (the error line says why): as the runner
+        // does, end rather than leave the player before a loading screen that never ends.
+        status_ = 2;
+        return false;
+    }
 
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(window_, &width, &height);

@@ -44,9 +44,10 @@ public:
     Player& operator=(const Player&) = delete;
 
     // Input, one game frame, drawing, and the wait for the target frame rate. False once the
-    // game is over: the window closed, the game asked to quit, or the frames were played.
+    // game is over: the window closed, the game asked to quit, the frames were played, or a
+    // scene could not be loaded.
     bool frame();
-    // 0, or 1 when the screenshot could not be written.
+    // 0; 1 when the screenshot could not be written; 2 when a scene could not be loaded.
     int status() const { return status_; }
 
 private:
