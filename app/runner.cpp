@@ -74,7 +74,7 @@ json vec(Vec3 v) {
     return json::array({v.x, v.y, v.z});
 }
 
-void dumpObject(const SceneObject& o, json& out) {
+void dumpObject(const SceneObject& o, const Canvas& screen, json& out) {
     json entry{{"path", o.path()},
                {"tag", o.tag()},
                {"active", o.activeSelf()},
@@ -86,6 +86,10 @@ void dumpObject(const SceneObject& o, json& out) {
     for (const auto& c : o.components())
         components.push_back(c->className());
     entry["components"] = components;
+    if (o.rect()) {
+        const Rect r = screen.rectOf(o);
+        entry["rect"] = json::array({r.x, r.y, r.width, r.height});
+    }
     if (const auto* label = o.getComponent<TextLabel>()) entry["text"] = label->text;
     if (const auto* button = o.getComponent<Button>()) entry["interactable"] = button->interactable;
     if (const auto* renderer = o.getComponent<Renderer>())
@@ -98,7 +102,7 @@ void dumpObject(const SceneObject& o, json& out) {
     }
     out.push_back(std::move(entry));
     for (const SceneObject* c : o.children())
-        dumpObject(*c, out);
+        dumpObject(*c, screen, out);
 }
 
 struct CannotWrite : std::runtime_error {
@@ -193,7 +197,7 @@ int runRunner(const std::vector<std::string>& args, std::ostream& out, std::ostr
         if (o.dumpTree) {
             json objects = json::array();
             for (const SceneObject* root : game.roots())
-                dumpObject(*root, objects);
+                dumpObject(*root, game.input().canvas(), objects);
             const SkyMaterial& sky = game.environment().sky();
             const auto color = [](Color c) { return json::array({c.r, c.g, c.b, c.a}); };
             writeJsonFile(*o.dumpTree, json{{"scene", game.scenes().activeSceneName()},
