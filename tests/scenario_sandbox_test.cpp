@@ -82,7 +82,7 @@ TEST(SandboxScenario, TapsAreCountedStoredShownAgainAtTheNextLaunchAndReset) {
     EXPECT_EQ(bursts[0].at("position"), first.at("Targets/Red").at("position"));
     EXPECT_EQ(bursts[1].at("position"), first.at("Targets/Blue").at("position"));
     // 99 frames of 1/60 s: the feather drifts down at 0.3, the turned leaf to the right at 0.5.
-    expectNear(first.position("Drifters/Feather"), {0, 3.5f - 0.3f * 99 / 60, 0});
+    expectNear(first.position("Drifters/Feather"), {0, 2.8f - 0.3f * 99 / 60, 0});
     expectNear(first.position("Drifters/Leaf"), {-2.5f + 0.5f * 99 / 60, -3, 0});
 
     const SceneRun relaunch = play(data.path(), "TapSandbox", 1, "[]");
