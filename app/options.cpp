@@ -8,6 +8,9 @@
 #ifndef TAPFALL_CONTENT_DIR
 #define TAPFALL_CONTENT_DIR "content"
 #endif
+#ifndef TAPFALL_ASSETS_DIR
+#define TAPFALL_ASSETS_DIR ""
+#endif
 
 namespace tapfall {
 
@@ -115,6 +118,26 @@ PlayerOptions parsePlayerArguments(const std::vector<std::string>& args) {
     // machine's speed.
     if (o.screenshot && !o.dt) o.dt = 1.0 / 60.0;
     return o;
+}
+
+GameOptions gameOptions(const SharedOptions& o, const std::filesystem::path& defaultData,
+                        Log::Sink logSink) {
+    GameOptions options;
+    options.contentDirectory = o.content;
+    options.builtAssetsDirectory = TAPFALL_ASSETS_DIR;
+    options.dataDirectory = o.data ? *o.data : defaultData;
+    options.seed = o.seed;
+    options.logSink = std::move(logSink);
+    return options;
+}
+
+void prepareGame(Game& game, const SharedOptions& o, Reachability machine, std::ostream& err,
+                 const std::string& program) {
+    game.device().reachability = o.reachability.value_or(machine);
+    if (o.now) game.device().clock.set(*o.now);
+    game.input().setProblemReporter([&err, &game, program](const std::string& what) {
+        err << program << ": frame " << game.time().frameCount << ": input: " << what << "\n";
+    });
 }
 
 std::filesystem::path userDataDirectory(const char* xdgDataHome, const char* home) {

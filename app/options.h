@@ -3,11 +3,12 @@
 // their values. Each program reads its own flags around these (docs/runner.md,
 // docs/player.md).
 
-#include "engine/device.h"
+#include "engine/game.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -33,6 +34,15 @@ struct SharedOptions {
     std::optional<Reachability> reachability;
     std::optional<std::filesystem::path> input;
 };
+
+// The game's options from the shared flags: the content folder with the art the build made,
+// the seed, the data folder (`defaultData` without --data) and where the log goes.
+GameOptions gameOptions(const SharedOptions& o, const std::filesystem::path& defaultData,
+                        Log::Sink logSink);
+// Once the game is made: the reachability (`machine` without --reachability), the clock of
+// --now, and input problems reported on `err` as "PROGRAM: frame N: input: what".
+void prepareGame(Game& game, const SharedOptions& o, Reachability machine, std::ostream& err,
+                 const std::string& program);
 
 // Walks a command line one flag at a time.
 class ArgumentReader {

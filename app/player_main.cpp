@@ -11,24 +11,15 @@
 #include <cstdlib>
 #include <iostream>
 
-#ifndef TAPFALL_ASSETS_DIR
-#define TAPFALL_ASSETS_DIR ""
-#endif
-
 namespace {
 
 int play(const tapfall::PlayerOptions& o) {
     using namespace tapfall;
     const SharedOptions& shared = o.shared;
     InputPlayback playback(shared.input ? readInputFile(*shared.input) : std::vector<TimedEvent>{});
-    GameOptions options;
-    options.contentDirectory = shared.content;
-    options.builtAssetsDirectory = TAPFALL_ASSETS_DIR;
-    options.dataDirectory =
-        shared.data ? *shared.data
-                    : userDataDirectory(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-    options.seed = shared.seed;
-    options.logSink = [](const LogEntry& e) { writeLogLine(std::cerr, e); };
+    const GameOptions options =
+        gameOptions(shared, userDataDirectory(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
+                    [](const LogEntry& e) { writeLogLine(std::cerr, e); });
     Game game(options);
     if (options.dataDirectory.empty())
         game.log().warning("No home folder: the coins are kept only until the game ends");
@@ -40,12 +31,9 @@ int play(const tapfall::PlayerOptions& o) {
         Game& game;
         ~DetachSink() { game.setAudioSink(nullptr); }
     } detachSink{game};
-    game.device().reachability = shared.reachability.value_or(readReachability());
-    if (shared.now) game.device().clock.set(*shared.now);
+    prepareGame(game, shared, shared.reachability ? *shared.reachability : readReachability(),
+                std::cerr, "tapfall");
     game.input().setScreenSize(kReferenceWidth, kReferenceHeight);
-    game.input().setProblemReporter([&game](const std::string& what) {
-        std::cerr << "tapfall: frame " << game.time().frameCount << ": input: " << what << "\n";
-    });
 
     PlayerSettings settings;
     settings.windowWidth = o.window.width;

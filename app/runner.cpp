@@ -12,10 +12,6 @@
 #include <optional>
 #include <random>
 
-#ifndef TAPFALL_ASSETS_DIR
-#define TAPFALL_ASSETS_DIR ""
-#endif
-
 namespace tapfall {
 
 namespace {
@@ -161,20 +157,10 @@ int runRunner(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
         std::optional<TemporaryDirectory> scratch;
         if (!shared.data) scratch.emplace();
-        GameOptions options;
-        options.contentDirectory = shared.content;
-        options.builtAssetsDirectory = TAPFALL_ASSETS_DIR;
-        options.dataDirectory = shared.data ? *shared.data : scratch->path();
-        options.seed = shared.seed;
-        options.logSink = [&out](const LogEntry& e) { writeLogLine(out, e); };
-        Game game(options);
-        game.device().reachability =
-            shared.reachability.value_or(Reachability::ViaLocalAreaNetwork);
-        if (shared.now) game.device().clock.set(*shared.now);
+        Game game(gameOptions(shared, scratch ? scratch->path() : std::filesystem::path(),
+                              [&out](const LogEntry& e) { writeLogLine(out, e); }));
+        prepareGame(game, shared, Reachability::ViaLocalAreaNetwork, err, "tapfall-run");
         game.input().setScreenSize(o.screenWidth, o.screenHeight);
-        game.input().setProblemReporter([&err, &game](const std::string& what) {
-            err << "tapfall-run: frame " << game.time().frameCount << ": input: " << what << "\n";
-        });
 
         int status = 0;
         if (!game.start(shared.scene)) {

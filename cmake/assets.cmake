@@ -28,4 +28,5 @@ add_custom_target(tapfall_assets ALL DEPENDS ${TAPFALL_ASSET_STAMPS})
 
 # Every program and the tests link `tapfall`: through it they wait for the assets.
 add_dependencies(tapfall tapfall_assets)
+# app/options.cpp hands the folder to the game for both programs.
 target_compile_definitions(tapfall_runner PRIVATE TAPFALL_ASSETS_DIR="${TAPFALL_ASSETS_DIR}")
