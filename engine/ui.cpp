@@ -151,6 +151,10 @@ Rect Canvas::rectOf(const SceneObject& object) const {
             parent = rectOf(*p);
             break;
         }
+    return rectIn(object, parent);
+}
+
+Rect Canvas::rectIn(const SceneObject& object, Rect parent) const {
     if (!object.rect()) return parent;
     // Rectangles are authored in canvas units; resolve them in screen pixels.
     UiRect r = *object.rect();

@@ -86,6 +86,9 @@ struct Canvas {
     Rect screenRect() const; // the canvas on the screen, in screen pixels
     // The screen rectangle of a UI element, through its parents' rectangles.
     Rect rectOf(const SceneObject& object) const;
+    // The same, given the screen rectangle it sits in (its parent's, or the canvas's): for a
+    // walk down the tree that has the parent's at hand.
+    Rect rectIn(const SceneObject& object, Rect parent) const;
 };
 
 } // namespace tapfall

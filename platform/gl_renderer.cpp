@@ -79,17 +79,24 @@ void main() {
     gl_FragColor = vec4(uColor.rgb * (uAmbient + vec3(diffuse)), uColor.a);
 })";
 
+// Throws with the driver's log when a shader or a program has failed `status`.
+template <class GetStatus, class GetLog>
+void require(GLuint object, GLenum status, GetStatus getStatus, GetLog getLog,
+             const char* failure) {
+    GLint ok = 0;
+    getStatus(object, status, &ok);
+    if (ok) return;
+    char log[1024] = {};
+    getLog(object, sizeof log, nullptr, log);
+    throw RenderError(std::string(failure) + log);
+}
+
 GLuint compile(GLenum kind, const char* source) {
     const GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        throw RenderError(std::string("a shader does not compile: ") + log);
-    }
+    require(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog,
+            "a shader does not compile: ");
     return shader;
 }
 
@@ -97,19 +104,19 @@ GLuint compile(GLenum kind, const char* source) {
 GLuint link(const char* vertex, const char* fragment,
             std::initializer_list<const char*> attributes) {
     const GLuint program = glCreateProgram();
-    glAttachShader(program, compile(GL_VERTEX_SHADER, vertex));
-    glAttachShader(program, compile(GL_FRAGMENT_SHADER, fragment));
+    const GLuint shaders[2] = {compile(GL_VERTEX_SHADER, vertex),
+                               compile(GL_FRAGMENT_SHADER, fragment)};
+    for (GLuint shader : shaders)
+        glAttachShader(program, shader);
     GLuint location = 0;
     for (const char* a : attributes)
         glBindAttribLocation(program, location++, a);
     glLinkProgram(program);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        throw RenderError(std::string("a shader program does not link: ") + log);
-    }
+    // The program keeps what it needs; the shaders go once it is linked.
+    for (GLuint shader : shaders)
+        glDeleteShader(shader);
+    require(program, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog,
+            "a shader program does not link: ");
     return program;
 }
 
@@ -178,6 +185,19 @@ GlRenderer::GlRenderer(Game& game) : game_(game) {
     game.log().info("Drawing with " + glText(GL_VERSION) + " on " + glText(GL_RENDERER));
     flatProgram_ = link(kFlatVertex, kFlatFragment, {"aPosition", "aUv", "aColor"});
     litProgram_ = link(kLitVertex, kLitFragment, {"aPosition", "aNormal"});
+    flat_ = {glGetUniformLocation(flatProgram_, "uTransform"),
+             glGetUniformLocation(flatProgram_, "uFromAtlas")};
+    lit_ = {glGetUniformLocation(litProgram_, "uTransform"),
+            glGetUniformLocation(litProgram_, "uNormalMatrix"),
+            glGetUniformLocation(litProgram_, "uColor"),
+            glGetUniformLocation(litProgram_, "uAmbient")};
+    // What never changes is set once: the texture unit, and the sun of the phones' default
+    // scene, from above, behind the left shoulder.
+    glUseProgram(flatProgram_);
+    glUniform1i(glGetUniformLocation(flatProgram_, "uTexture"), 0);
+    glUseProgram(litProgram_);
+    const Vec3 toLight = Quat::fromEuler({50, -30, 0}).rotate({0, 0, -1});
+    glUniform3f(glGetUniformLocation(litProgram_, "uToLight"), toLight.x, toLight.y, toLight.z);
     for (PrimitiveMesh kind : {PrimitiveMesh::Box, PrimitiveMesh::Sphere, PrimitiveMesh::Capsule,
                                PrimitiveMesh::Plane}) {
         const MeshData data = primitiveMesh(kind);
@@ -243,8 +263,9 @@ void GlRenderer::draw(int drawableWidth, int drawableHeight) {
     drawWorld();
     glDisable(GL_DEPTH_TEST);
     batchTransform_ = canvasProjection();
+    const Rect screen = game_.input().canvas().screenRect();
     for (const SceneObject* root : game_.roots())
-        drawUi(*root);
+        drawUi(*root, screen);
     flush();
 }
 
@@ -281,13 +302,7 @@ void GlRenderer::drawWorld() {
     glFrontFace(GL_CW);
     glUseProgram(litProgram_);
     const Color ambient = game_.environment().ambientLight();
-    glUniform3f(glGetUniformLocation(litProgram_, "uAmbient"), ambient.r, ambient.g, ambient.b);
-    // The sun of the phones' default scene: from above, behind the left shoulder.
-    const Vec3 toLight = Quat::fromEuler({50, -30, 0}).rotate({0, 0, -1});
-    glUniform3f(glGetUniformLocation(litProgram_, "uToLight"), toLight.x, toLight.y, toLight.z);
-    const GLint transform = glGetUniformLocation(litProgram_, "uTransform");
-    const GLint normals = glGetUniformLocation(litProgram_, "uNormalMatrix");
-    const GLint color = glGetUniformLocation(litProgram_, "uColor");
+    glUniform3f(lit_.ambient, ambient.r, ambient.g, ambient.b);
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     glDisableVertexAttribArray(2);
@@ -300,9 +315,9 @@ void GlRenderer::drawWorld() {
                                       renderer->color);
                 const Mat4 mvp = viewProjection * modelMatrix(o);
                 const Mat4 n = normalMatrix(o);
-                glUniformMatrix4fv(transform, 1, GL_FALSE, mvp.m.data());
-                glUniformMatrix4fv(normals, 1, GL_FALSE, n.m.data());
-                glUniform4f(color, c.r, c.g, c.b, c.a);
+                glUniformMatrix4fv(lit_.transform, 1, GL_FALSE, mvp.m.data());
+                glUniformMatrix4fv(lit_.normals, 1, GL_FALSE, n.m.data());
+                glUniform4f(lit_.color, c.r, c.g, c.b, c.a);
                 const Mesh& mesh = meshes_[static_cast<int>(renderer->mesh)];
                 glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
                 glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
@@ -358,11 +373,10 @@ void GlRenderer::drawSprites(const Mat4& viewProjection, const Camera& camera) {
     glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::drawUi(const SceneObject& object) {
+void GlRenderer::drawUi(const SceneObject& object, const Rect& parent) {
     if (!object.activeInHierarchy()) return;
+    const Rect box = game_.input().canvas().rectIn(object, parent);
     if (object.rect()) {
-        const Canvas& canvas = game_.input().canvas();
-        const Rect box = canvas.rectOf(object);
         const auto* panel = object.getComponent<Panel>();
         const auto* button = object.getComponent<Button>();
         if (panel || button) {
@@ -388,7 +402,7 @@ void GlRenderer::drawUi(const SceneObject& object) {
         if (object.getComponent<TextLabel>()) drawLabel(object, box);
     }
     for (const SceneObject* child : object.children())
-        drawUi(*child);
+        drawUi(*child, box);
 }
 
 void GlRenderer::drawLabel(const SceneObject& object, const Rect& box) {
@@ -454,10 +468,8 @@ void GlRenderer::quad(const Texture& texture, const Vec3 corners[4], float u0, f
 void GlRenderer::flush() {
     if (batch_.empty()) return;
     glUseProgram(flatProgram_);
-    glUniformMatrix4fv(glGetUniformLocation(flatProgram_, "uTransform"), 1, GL_FALSE,
-                       batchTransform_.m.data());
-    glUniform1f(glGetUniformLocation(flatProgram_, "uFromAtlas"), batchFromAtlas_ ? 1.0f : 0.0f);
-    glUniform1i(glGetUniformLocation(flatProgram_, "uTexture"), 0);
+    glUniformMatrix4fv(flat_.transform, 1, GL_FALSE, batchTransform_.m.data());
+    glUniform1f(flat_.fromAtlas, batchFromAtlas_ ? 1.0f : 0.0f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, batchTexture_->id);
     glBindBuffer(GL_ARRAY_BUFFER, batchBuffer_);

@@ -56,7 +56,7 @@ private:
     void drawSky();
     void drawWorld();
     void drawSprites(const Mat4& viewProjection, const Camera& camera);
-    void drawUi(const SceneObject& object);
+    void drawUi(const SceneObject& object, const Rect& parent);
     void drawLabel(const SceneObject& object, const Rect& box);
     // Quads of the 2D batch: drawn together until the texture or the transform changes.
     void quad(const Texture& texture, const Vec3 corners[4], float u0, float v0, float u1, float v1,
@@ -66,6 +66,13 @@ private:
 
     Game& game_;
     GLuint flatProgram_ = 0, litProgram_ = 0;
+    // The programs' uniforms, looked up once.
+    struct {
+        GLint transform, fromAtlas;
+    } flat_{};
+    struct {
+        GLint transform, normals, color, ambient;
+    } lit_{};
     Mesh meshes_[4];
     GLuint batchBuffer_ = 0;
     Texture white_, atlasTexture_;
