@@ -108,7 +108,7 @@ bool Player::frame() {
 void Player::handleEvents(double dt) {
     int windowWidth = 0, windowHeight = 0;
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-    const auto w = static_cast<float>(windowWidth), h = static_cast<float>(windowHeight);
+    const Vec2 size{static_cast<float>(windowWidth), static_cast<float>(windowHeight)};
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -122,13 +122,13 @@ void Player::handleEvents(double dt) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                queuePointer(e.type,
-                             {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                queuePointer(
+                    e.type, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, size);
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID)
-                queuePointer(e.type,
-                             {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                queuePointer(
+                    e.type, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, size);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -139,7 +139,7 @@ void Player::handleEvents(double dt) {
             const Uint32 as = e.type == SDL_FINGERDOWN ? SDL_MOUSEBUTTONDOWN
                               : e.type == SDL_FINGERUP ? SDL_MOUSEBUTTONUP
                                                        : SDL_MOUSEMOTION;
-            queuePointer(as, {e.tfinger.x * w, e.tfinger.y * h});
+            queuePointer(as, {e.tfinger.x * size.x, e.tfinger.y * size.y}, size);
             if (e.type == SDL_FINGERUP) finger_.reset();
             break;
         }
@@ -171,11 +171,8 @@ void Player::handleEvents(double dt) {
     }
 }
 
-void Player::queuePointer(Uint32 type, Vec2 windowPoint) {
-    int windowWidth = 0, windowHeight = 0;
-    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-    const Vec2 at = windowToReference(windowPoint, static_cast<float>(windowWidth),
-                                      static_cast<float>(windowHeight));
+void Player::queuePointer(Uint32 type, Vec2 windowPoint, Vec2 windowSize) {
+    const Vec2 at = windowToReference(windowPoint, windowSize.x, windowSize.y);
     if (type == SDL_MOUSEBUTTONDOWN)
         game_.input().queue(input::PointerDown{at});
     else if (type == SDL_MOUSEBUTTONUP)

@@ -53,7 +53,8 @@ public:
 private:
     void close();
     void handleEvents(double dt);
-    void queuePointer(Uint32 type, Vec2 windowPoint);
+    // A mouse or finger event at a point of a window of that size.
+    void queuePointer(Uint32 type, Vec2 windowPoint, Vec2 windowSize);
 
     Game& game_;
     PlayerSettings settings_;
