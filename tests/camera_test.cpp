@@ -2,15 +2,10 @@
 
 #include "engine/camera.h"
 #include "game_fixture.h"
+#include "tests/expect_near.h"
 
 namespace tapfall::testing {
 namespace {
-
-void expectNear(Vec3 actual, Vec3 expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
 
 class CameraRays : public GameTest {};
 

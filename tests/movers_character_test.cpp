@@ -8,15 +8,10 @@
 #include "movers/PlayerController3D_SimpleJump.h"
 #include "movers/PlayerMovement.h"
 #include "sandbox_fixture.h"
+#include "tests/expect_near.h"
 
 namespace tapfall::testing {
 namespace {
-
-void expectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 constexpr float kFrame = static_cast<float>(kSandboxFrame);
 

@@ -4,17 +4,12 @@
 #include "movers/Dj3D.h"
 #include "movers/MoveObjectUi.h"
 #include "sandbox_fixture.h"
+#include "tests/expect_near.h"
 
 #include <cmath>
 
 namespace tapfall::testing {
 namespace {
-
-void expectNear(Vec3 actual, Vec3 expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
 
 // Frames of exactly a quarter of a second: a hop at one hop per second takes four.
 constexpr double kQuarter = 0.25;

@@ -2,6 +2,7 @@
 // instances, searches, transforms, and scene loads.
 
 #include "game_fixture.h"
+#include "tests/expect_near.h"
 
 #include <memory>
 #include <string>
@@ -219,12 +220,6 @@ TEST_F(ClassWideFields, KeptAliveObjectsSurviveASceneChange) {
 }
 
 class Transforms : public GameTest {};
-
-void expectNear(Vec3 actual, Vec3 expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
 
 // Two rotations are the same when they turn the axes alike.
 void expectSameRotation(Quat actual, Quat expected) {

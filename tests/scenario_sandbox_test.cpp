@@ -1,6 +1,7 @@
 // The game's three destruction sandbox scenes, played through the headless runner.
 
 #include "engine/math.h"
+#include "tests/expect_near.h"
 #include "tests/runner_play.h"
 #include "tests/temp_dir.h"
 
@@ -45,12 +46,6 @@ SceneRun play(const fs::path& data, const std::string& scene, int frames,
                                    scene, "--frames", std::to_string(frames)}));
 }
 
-void expectNear(Vec3 actual, Vec3 expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-3f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-3f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-3f);
-}
-
 TEST(SandboxScenario, TapsAreCountedStoredShownAgainAtTheNextLaunchAndReset) {
     TempDir data;
     // Red is pressed twice (both count; one shrink hides it), Blue once; the hint button shows
@@ -82,8 +77,8 @@ TEST(SandboxScenario, TapsAreCountedStoredShownAgainAtTheNextLaunchAndReset) {
     EXPECT_EQ(bursts[0].at("position"), first.at("Targets/Red").at("position"));
     EXPECT_EQ(bursts[1].at("position"), first.at("Targets/Blue").at("position"));
     // 99 frames of 1/60 s: the feather drifts down at 0.3, the turned leaf to the right at 0.5.
-    expectNear(first.position("Drifters/Feather"), {0, 2.8f - 0.3f * 99 / 60, 0});
-    expectNear(first.position("Drifters/Leaf"), {-2.5f + 0.5f * 99 / 60, -3, 0});
+    expectNear(first.position("Drifters/Feather"), {0, 2.8f - 0.3f * 99 / 60, 0}, 1e-3f);
+    expectNear(first.position("Drifters/Leaf"), {-2.5f + 0.5f * 99 / 60, -3, 0}, 1e-3f);
 
     const SceneRun relaunch = play(data.path(), "TapSandbox", 1, "[]");
     ASSERT_EQ(relaunch.status, 0) << relaunch.err;
@@ -133,7 +128,7 @@ TEST(SandboxScenario, ProximityDestroyersClearTheirSetsAndTheWatchersRevealWhatC
     EXPECT_FALSE(early.all("Sparkle").empty());
     for (const json& sparkle : early.all("Sparkle"))
         EXPECT_EQ(sparkle.at("position")[0], 3.0);
-    expectNear(early.position("XiaoHuei"), {0, -3, 0});
+    expectNear(early.position("XiaoHuei"), {0, -3, 0}, 1e-3f);
 
     const SceneRun late = play(data.path(), "ProximitySandbox", 360, "[]");
     ASSERT_EQ(late.status, 0) << late.err;

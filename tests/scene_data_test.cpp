@@ -3,6 +3,7 @@
 
 #include "app/runner.h"
 #include "engine/engine.h"
+#include "tests/expect_near.h"
 #include "tests/field_probe.h"
 
 #include <atomic>
@@ -25,6 +26,7 @@ namespace tapfall {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::expectNear;
 
 // A public operation for each kind of argument; every call is written down.
 class OpProbe : public Script {
@@ -124,12 +126,6 @@ void expectColor(Color actual, Color expected) {
     EXPECT_NEAR(actual.a, expected.a, 1e-6f);
 }
 
-void expectNear(Vec3 actual, Vec3 expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-5f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-5f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-5f);
-}
-
 bool sameRefs(const std::vector<Ref<SceneObject>>& refs,
               const std::vector<const SceneObject*>& expected) {
     if (refs.size() != expected.size()) return false;
@@ -198,7 +194,7 @@ TEST(SceneDataValues, EveryKindOfValueReadsIntoItsField) {
     EXPECT_FALSE(deep.activeInHierarchy());
     EXPECT_EQ(box.localPosition(), (Vec3{1, 2, 3}));
     EXPECT_EQ(box.localScale(), (Vec3{2, 0.5f, 1}));
-    expectNear(box.localRotation().rotate({1, 0, 0}), {0, 1, 0});
+    expectNear(box.localRotation().rotate({1, 0, 0}), {0, 1, 0}, 1e-5f);
 
     ASSERT_TRUE(labelObject.rect());
     const UiRect& r = *labelObject.rect();
@@ -319,7 +315,7 @@ TEST(SceneDataTemplates, PlacedCopiesTakeTheirOverridesAndReferToTheirOwnObjects
     EXPECT_FALSE(left.activeSelf());
     EXPECT_EQ(left.localPosition(), (Vec3{-3, 0, 0}));
     EXPECT_EQ(left.localScale(), (Vec3{2, 2, 2}));
-    expectNear(left.localRotation().rotate({1, 0, 0}), {0, 1, 0});
+    expectNear(left.localRotation().rotate({1, 0, 0}), {0, 1, 0}, 1e-5f);
     // ... or kept from the template.
     EXPECT_EQ(right.tag(), "Coin");
     EXPECT_TRUE(right.activeSelf());
