@@ -26,11 +26,6 @@ int play(const tapfall::PlayerOptions& o) {
     // Declared after the game, so that it goes first: it reads the game's content and log.
     const std::unique_ptr<AudioSink> audio = openAudio(game.content(), game.log());
     game.setAudioSink(audio.get());
-    // And the game must not reach it once it is gone, while the game's objects are removed.
-    struct DetachSink {
-        Game& game;
-        ~DetachSink() { game.setAudioSink(nullptr); }
-    } detachSink{game};
     prepareGame(game, shared, shared.reachability ? *shared.reachability : readReachability(),
                 std::cerr, "tapfall");
     game.input().setScreenSize(kReferenceWidth, kReferenceHeight);

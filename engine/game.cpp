@@ -33,6 +33,7 @@ Game::Game(GameOptions options)
 }
 
 Game::~Game() {
+    audioSink_ = nullptr; // the platform's sink may already be gone: nothing reaches it now
     for (auto& p : pending_)
         if (p.routine) p.routine.destroy();
     pending_.clear();

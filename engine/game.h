@@ -73,7 +73,8 @@ public:
     Physics3D& physics3d() { return *physics3d_; }
     Physics2D& physics2d() { return *physics2d_; }
     // Where sound players send what they play: set by the platform that mixes sound, none in
-    // headless runs. The game does not own it.
+    // headless runs. The game does not own it: it must outlive the last frame and shutdown,
+    // and may go before the game itself.
     AudioSink* audioSink() const { return audioSink_; }
     void setAudioSink(AudioSink* sink) { audioSink_ = sink; }
 
