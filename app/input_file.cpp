@@ -4,8 +4,11 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 namespace tapfall {
 
@@ -23,6 +26,43 @@ std::string readPath(const json& v, const std::string& where) {
     if (!v.is_string() || v.get<std::string>().empty())
         throw BadArguments(where + ": expected an object path \"Parent/Child\"");
     return v.get<std::string>();
+}
+
+Vec2 readScreenSize(const json& v, const std::string& where) {
+    const Vec2 size = readPoint(v, where);
+    if (!(size.x > 0) || !(size.y > 0) || !std::isfinite(size.x) || !std::isfinite(size.y))
+        throw BadArguments(where + ": expected a screen size [width, height], both positive");
+    return size;
+}
+
+SessionStart readStart(const json& v, const std::string& where) {
+    if (!v.is_object())
+        throw BadArguments(where + ": expected {\"scene\": NAME, \"seed\": N, \"reachability\": "
+                                   "R, \"clock\": TIME, \"screen\": [W, H]}");
+    SessionStart start;
+    for (const auto& [key, value] : v.items()) {
+        const std::string at = where + ", \"" + key + "\"";
+        if (key == "scene") {
+            if (!value.is_string() || value.get<std::string>().empty())
+                throw BadArguments(at + ": expected a scene name");
+            start.scene = value.get<std::string>();
+        } else if (key == "seed") {
+            if (!value.is_number_unsigned())
+                throw BadArguments(at + ": expected a whole number from 0");
+            start.seed = value.get<std::uint64_t>();
+        } else if (key == "reachability") {
+            if (!value.is_string()) throw BadArguments(at + ": expected none, mobile or lan");
+            start.reachability = parseReachability(at, value.get<std::string>());
+        } else if (key == "clock") {
+            if (!value.is_string()) throw BadArguments(at + ": expected \"YYYY-MM-DD HH:MM:SS\"");
+            start.clock = parseClock(at, value.get<std::string>());
+        } else if (key == "screen") {
+            start.screen = readScreenSize(value, at);
+        } else {
+            throw BadArguments(at + ": unknown key");
+        }
+    }
+    return start;
 }
 
 OpArg readCallArg(const json& v, ArgKind kind, const std::string& where) {
@@ -56,7 +96,7 @@ TimedEvent readEvent(const json& e, const std::string& where) {
     if (e.size() != 2)
         throw BadArguments(where +
                            ": give \"frame\" and exactly one of tap, down, move, up, click, "
-                           "press, release, axis, clock, call");
+                           "press, release, axis, clock, call, dt, screen, start");
     for (const auto& [key, v] : e.items()) {
         if (key == "frame") continue;
         const std::string at = where + ", \"" + key + "\"";
@@ -86,6 +126,15 @@ TimedEvent readEvent(const json& e, const std::string& where) {
         } else if (key == "clock") {
             if (!v.is_string()) throw BadArguments(at + ": expected \"YYYY-MM-DD HH:MM:SS\"");
             out.clock = parseClock(at, v.get<std::string>());
+        } else if (key == "dt") {
+            if (!v.is_number() || !(v.get<double>() > 0) || !std::isfinite(v.get<double>()))
+                throw BadArguments(at + ": expected a frame time in seconds, more than 0");
+            out.frameTime = v.get<double>();
+        } else if (key == "screen") {
+            out.screen = readScreenSize(v, at);
+        } else if (key == "start") {
+            if (out.frame != 0) throw BadArguments(at + ": a session starts in frame 0");
+            out.start = readStart(v, at);
         } else if (key == "call") {
             if (!v.is_object() || !v.contains("object") || !v.contains("script") ||
                 !v.contains("op") || !v["script"].is_string() || !v["op"].is_string())
@@ -116,14 +165,44 @@ TimedEvent readEvent(const json& e, const std::string& where) {
 
 } // namespace
 
+namespace {
+
+// A second frame time or screen size for one frame, or a second start, would leave it to the
+// order of the file which one counts.
+void refuseRepeats(const std::vector<TimedEvent>& sorted, const std::string& file) {
+    bool started = false;
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        const TimedEvent& e = sorted[i];
+        const auto repeated = [&](auto member) {
+            for (std::size_t j = i + 1; j < sorted.size() && sorted[j].frame == e.frame; ++j)
+                if (sorted[j].*member) return true;
+            return false;
+        };
+        if (e.frameTime && repeated(&TimedEvent::frameTime))
+            throw BadArguments(file + ": frame " + std::to_string(e.frame) +
+                               " has more than one \"dt\"");
+        if (e.screen && repeated(&TimedEvent::screen))
+            throw BadArguments(file + ": frame " + std::to_string(e.frame) +
+                               " has more than one \"screen\"");
+        if (e.start && std::exchange(started, true))
+            throw BadArguments(file + ": more than one \"start\"");
+    }
+}
+
+} // namespace
+
 std::vector<TimedEvent> readInputFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw BadArguments("--input: cannot read " + file.string());
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     json doc;
     try {
-        doc = json::parse(in);
-    } catch (const json::exception& e) {
-        throw BadArguments(file.string() + ": not valid JSON: " + e.what());
+        doc = json::parse(text);
+    } catch (const json::parse_error& e) {
+        // A recording whose writing was cut off ends in the middle of its array.
+        const bool cutShort = e.byte >= text.size();
+        throw BadArguments(file.string() + ": not valid JSON" +
+                           (cutShort ? " (it ends too soon: cut short?)" : "") + ": " + e.what());
     }
     if (!doc.is_array()) throw BadArguments(file.string() + ": expected an array of events");
     std::vector<TimedEvent> out;
@@ -131,7 +210,36 @@ std::vector<TimedEvent> readInputFile(const std::filesystem::path& file) {
         out.push_back(readEvent(doc[i], file.string() + ": event " + std::to_string(i)));
     std::stable_sort(out.begin(), out.end(),
                      [](const TimedEvent& a, const TimedEvent& b) { return a.frame < b.frame; });
+    refuseRepeats(out, file.string());
     return out;
+}
+
+const SessionStart* InputPlayback::start() const {
+    for (const TimedEvent& e : events_)
+        if (e.start) return &*e.start;
+    return nullptr;
+}
+
+std::int64_t InputPlayback::endFrame() const {
+    for (auto e = events_.rbegin(); e != events_.rend(); ++e)
+        if (e->frameTime) return e->frame + 1;
+    return 0;
+}
+
+template <class T>
+std::optional<T> InputPlayback::ofFrame(std::int64_t frame,
+                                        std::optional<T> TimedEvent::*member) const {
+    for (std::size_t i = next_; i < events_.size() && events_[i].frame == frame; ++i)
+        if (events_[i].*member) return events_[i].*member;
+    return std::nullopt;
+}
+
+std::optional<double> InputPlayback::frameTime(std::int64_t frame) const {
+    return ofFrame(frame, &TimedEvent::frameTime);
+}
+
+std::optional<Vec2> InputPlayback::screen(std::int64_t frame) const {
+    return ofFrame(frame, &TimedEvent::screen);
 }
 
 void InputPlayback::queueFrame(std::int64_t frame, Game& game) {
@@ -141,5 +249,93 @@ void InputPlayback::queueFrame(std::int64_t frame, Game& game) {
             game.input().queue(e);
     }
 }
+
+// ---- writing ---------------------------------------------------------------------------
+
+namespace entry {
+
+namespace {
+
+using ordered = nlohmann::ordered_json;
+
+// Floats go out as the doubles they are, which read back to the same float.
+ordered point(Vec2 p) {
+    return ordered::array({static_cast<double>(p.x), static_cast<double>(p.y)});
+}
+
+std::string line(std::int64_t frame, const char* key, ordered value) {
+    ordered e;
+    e["frame"] = frame;
+    e[key] = std::move(value);
+    return e.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+ordered callArg(const OpArg& arg) {
+    return std::visit(
+        [](const auto& a) -> ordered {
+            using A = std::decay_t<decltype(a)>;
+            if constexpr (std::is_same_v<A, std::monostate>)
+                return nullptr;
+            else if constexpr (std::is_same_v<A, float>)
+                return static_cast<double>(a);
+            else
+                return a;
+        },
+        arg);
+}
+
+} // namespace
+
+std::string start(const SessionStart& start) {
+    ordered s = ordered::object();
+    if (start.scene) s["scene"] = *start.scene;
+    if (start.seed) s["seed"] = *start.seed;
+    if (start.reachability) s["reachability"] = reachabilityName(*start.reachability);
+    if (start.clock) s["clock"] = formatClock(*start.clock);
+    if (start.screen) s["screen"] = point(*start.screen);
+    return line(0, "start", std::move(s));
+}
+
+std::string clock(std::int64_t frame, std::int64_t ticks) {
+    return line(frame, "clock", formatClock(ticks));
+}
+
+std::string screen(std::int64_t frame, Vec2 size) {
+    return line(frame, "screen", point(size));
+}
+
+std::string frameTime(std::int64_t frame, double seconds) {
+    return line(frame, "dt", seconds);
+}
+
+std::string event(std::int64_t frame, const InputEvent& event) {
+    return std::visit(
+        [frame](const auto& e) {
+            using E = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<E, input::PointerDown>)
+                return line(frame, "down", point(e.at));
+            else if constexpr (std::is_same_v<E, input::PointerMove>)
+                return line(frame, "move", point(e.at));
+            else if constexpr (std::is_same_v<E, input::PointerUp>)
+                return line(frame, "up", point(e.at));
+            else if constexpr (std::is_same_v<E, input::Click>)
+                return line(frame, "click", e.path);
+            else if constexpr (std::is_same_v<E, input::Press>)
+                return line(frame, "press", e.path);
+            else if constexpr (std::is_same_v<E, input::Release>)
+                return line(frame, "release", e.path);
+            else if constexpr (std::is_same_v<E, input::Axis>)
+                return line(frame, "axis", ordered{{e.name, static_cast<double>(e.value)}});
+            else if constexpr (std::is_same_v<E, input::Call>) {
+                ordered call{{"object", e.path}, {"script", e.script}, {"op", e.op}};
+                if (!std::holds_alternative<std::monostate>(e.arg)) call["arg"] = callArg(e.arg);
+                return line(frame, "call", std::move(call));
+            } else
+                static_assert(sizeof(E) == 0, "a new input event needs its entry in a recording");
+        },
+        event);
+}
+
+} // namespace entry
 
 } // namespace tapfall

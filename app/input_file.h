@@ -1,22 +1,39 @@
 #pragma once
 // The input file of scripted events (docs/runner.md, "The input file"), read whole before the
-// first frame, and played frame by frame into a game.
+// first frame, and played frame by frame into a game. A recorded session is an input file too:
+// it says how the session began and gives every frame its own frame time, so the same file
+// is also written here, one entry per line.
 
+#include "engine/device.h"
 #include "engine/input.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace tapfall {
 
 class Game;
 
+// How a recorded session began: what a run takes from the file where its command line does
+// not say (--scene, --seed, --reachability, --now, --screen).
+struct SessionStart {
+    std::optional<std::string> scene;
+    std::optional<std::uint64_t> seed;
+    std::optional<Reachability> reachability;
+    std::optional<std::int64_t> clock;
+    std::optional<Vec2> screen;
+};
+
 // The events of one entry of the file.
 struct TimedEvent {
     std::int64_t frame = 0;
     std::optional<std::int64_t> clock;
+    std::optional<double> frameTime;   // "dt": this frame's own frame time
+    std::optional<Vec2> screen;        // "screen": the screen size from this frame on
+    std::optional<SessionStart> start; // "start", in frame 0 only
     std::vector<InputEvent> events;
 };
 
@@ -28,12 +45,34 @@ std::vector<TimedEvent> readInputFile(const std::filesystem::path& file);
 class InputPlayback {
 public:
     explicit InputPlayback(std::vector<TimedEvent> events) : events_(std::move(events)) {}
+    // The file's start entry, or nullptr.
+    const SessionStart* start() const;
+    // One past the last frame that has its own frame time ("dt"), 0 without one: the length
+    // of a recorded session, which gives every frame its frame time.
+    std::int64_t endFrame() const;
+    // What the file gives the frame about to be queued: its own frame time, and a new screen
+    // size.
+    std::optional<double> frameTime(std::int64_t frame) const;
+    std::optional<Vec2> screen(std::int64_t frame) const;
     // Before the frame runs: sets the clock and queues the input of that frame.
     void queueFrame(std::int64_t frame, Game& game);
 
 private:
+    template <class T>
+    std::optional<T> ofFrame(std::int64_t frame, std::optional<T> TimedEvent::*member) const;
+
     std::vector<TimedEvent> events_;
     std::size_t next_ = 0;
 };
+
+// Entries of an input file as readInputFile reads them back, each one line of JSON without
+// the separating comma.
+namespace entry {
+std::string start(const SessionStart& start);
+std::string clock(std::int64_t frame, std::int64_t ticks);
+std::string screen(std::int64_t frame, Vec2 size);
+std::string frameTime(std::int64_t frame, double seconds);
+std::string event(std::int64_t frame, const InputEvent& event);
+} // namespace entry
 
 } // namespace tapfall

@@ -40,10 +40,54 @@ double parsePositive(const std::string& flag, const std::string& text) {
     return v;
 }
 
+namespace {
+constexpr std::size_t kFractionDigits = 7; // a tick is a ten-millionth of a second
+} // namespace
+
 std::int64_t parseClock(const std::string& where, const std::string& text) {
-    const auto dt = parseDateTime(text);
-    if (!dt) throw BadArguments(where + ": \"" + text + "\" is not a date \"YYYY-MM-DD HH:MM:SS\"");
-    return ticksFromDateTime(*dt);
+    const std::size_t dot = text.find('.');
+    const auto dt = parseDateTime(std::string_view(text).substr(0, dot));
+    std::int64_t fraction = 0;
+    bool fractionValid = true;
+    if (dot != std::string::npos) {
+        const std::string digits = text.substr(dot + 1);
+        fractionValid = !digits.empty() && digits.size() <= kFractionDigits &&
+                        digits.find_first_not_of("0123456789") == std::string::npos;
+        for (std::size_t i = 0; fractionValid && i < kFractionDigits; ++i)
+            fraction = fraction * 10 + (i < digits.size() ? digits[i] - '0' : 0);
+    }
+    if (!dt || !fractionValid)
+        throw BadArguments(where + ": \"" + text + "\" is not a date \"YYYY-MM-DD HH:MM:SS\"");
+    return ticksFromDateTime(*dt) + fraction;
+}
+
+std::string formatClock(std::int64_t ticks) {
+    std::string text = formatDateTime(dateTimeFromTicks(ticks));
+    const std::int64_t fraction = (ticks - midnightOf(ticks)) % kTicksPerSecond;
+    if (fraction == 0) return text;
+    std::string digits = std::to_string(fraction);
+    digits.insert(0, kFractionDigits - digits.size(), '0');
+    digits.erase(digits.find_last_not_of('0') + 1);
+    return text + "." + digits;
+}
+
+Reachability parseReachability(const std::string& where, const std::string& text) {
+    if (text == "none") return Reachability::NotReachable;
+    if (text == "mobile") return Reachability::ViaCarrierDataNetwork;
+    if (text == "lan") return Reachability::ViaLocalAreaNetwork;
+    throw BadArguments(where + ": expected none, mobile or lan");
+}
+
+const char* reachabilityName(Reachability r) {
+    switch (r) {
+    case Reachability::NotReachable:
+        return "none";
+    case Reachability::ViaCarrierDataNetwork:
+        return "mobile";
+    case Reachability::ViaLocalAreaNetwork:
+        return "lan";
+    }
+    return "lan";
 }
 
 Size parseSize(const std::string& flag, const std::string& text) {
@@ -72,17 +116,9 @@ bool ArgumentReader::readShared(const std::string& flag, SharedOptions& o) {
         o.now = parseClock(flag, value(flag));
     else if (flag == "--seed")
         o.seed = parseNumber<std::uint64_t>(flag, value(flag));
-    else if (flag == "--reachability") {
-        const std::string& v = value(flag);
-        if (v == "none")
-            o.reachability = Reachability::NotReachable;
-        else if (v == "mobile")
-            o.reachability = Reachability::ViaCarrierDataNetwork;
-        else if (v == "lan")
-            o.reachability = Reachability::ViaLocalAreaNetwork;
-        else
-            throw BadArguments("--reachability: expected none, mobile or lan");
-    } else if (flag == "--input")
+    else if (flag == "--reachability")
+        o.reachability = parseReachability(flag, value(flag));
+    else if (flag == "--input")
         o.input = value(flag);
     else
         return false;
@@ -92,7 +128,8 @@ bool ArgumentReader::readShared(const std::string& flag, SharedOptions& o) {
 const char* const kPlayerUsage =
     "usage: tapfall [--content DIR] [--data DIR] [--scene NAME] [--now \"YYYY-MM-DD HH:MM:SS\"]\n"
     "               [--seed N] [--reachability none|mobile|lan] [--input FILE]\n"
-    "               [--window WxH] [--dt S] [--frames N] [--screenshot FILE]\n";
+    "               [--window WxH] [--dt S] [--frames N] [--screenshot FILE]\n"
+    "               [--record FILE] [--dump-tree FILE]\n";
 
 PlayerOptions parsePlayerArguments(const std::vector<std::string>& args) {
     PlayerOptions o;
@@ -109,6 +146,10 @@ PlayerOptions parsePlayerArguments(const std::vector<std::string>& args) {
             if (o.frames < 1) throw BadArguments("--frames: must be at least 1");
         } else if (flag == "--screenshot")
             o.screenshot = reader.value(flag);
+        else if (flag == "--record")
+            o.record = reader.value(flag);
+        else if (flag == "--dump-tree")
+            o.dumpTree = reader.value(flag);
         else
             throw BadArguments("unknown argument \"" + flag + "\"");
     }

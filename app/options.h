@@ -63,8 +63,14 @@ private:
 
 std::int64_t parseWholeNumber(const std::string& flag, const std::string& text);
 double parsePositive(const std::string& flag, const std::string& text);
-// "YYYY-MM-DD HH:MM:SS" as clock ticks; `where` names the flag or event in the message.
+// "YYYY-MM-DD HH:MM:SS", optionally with a fraction of a second of up to 7 digits
+// ("…:SS.25"), as clock ticks; `where` names the flag or event in the message.
 std::int64_t parseClock(const std::string& where, const std::string& text);
+// The form parseClock reads, exact to the tick: the fraction only where there is one.
+std::string formatClock(std::int64_t ticks);
+// "none", "mobile" or "lan", and back.
+Reachability parseReachability(const std::string& where, const std::string& text);
+const char* reachabilityName(Reachability r);
 struct Size {
     int width = 0, height = 0;
 };
@@ -76,8 +82,10 @@ struct PlayerOptions {
     SharedOptions shared;
     Size window{540, 960};
     std::optional<std::filesystem::path> screenshot;
-    std::int64_t frames = 0;  // 0: until the game ends
-    std::optional<double> dt; // a fixed frame time instead of the measured one
+    std::int64_t frames = 0;                       // 0: until the game ends
+    std::optional<double> dt;                      // a fixed frame time instead of the measured one
+    std::optional<std::filesystem::path> record;   // the session as an input file, at the end
+    std::optional<std::filesystem::path> dumpTree; // the object tree, at the end
 };
 extern const char* const kPlayerUsage;
 // Throws BadArguments.

@@ -1,16 +1,15 @@
 #include "app/runner.h"
 
+#include "app/dumps.h"
 #include "app/input_file.h"
 #include "app/options.h"
-#include "engine/audio.h"
 #include "engine/engine.h"
-#include "engine/render.h"
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
+#include <set>
 
 namespace tapfall {
 
@@ -31,6 +30,8 @@ struct Options {
     double dt = 1.0 / 60.0;
     float screenWidth = kReferenceWidth, screenHeight = kReferenceHeight;
     std::optional<std::filesystem::path> dumpPrefs, dumpTree;
+    // The flags on the command line: a recording's start fills in only the others.
+    std::set<std::string> given;
 };
 
 Options parseArguments(const std::vector<std::string>& args) {
@@ -39,6 +40,7 @@ Options parseArguments(const std::vector<std::string>& args) {
     ArgumentReader reader(args);
     while (!reader.done()) {
         const std::string& flag = reader.flag();
+        o.given.insert(flag);
         if (reader.readShared(flag, o.shared)) continue;
         if (flag == "--frames") {
             o.frames = parseWholeNumber(flag, reader.value(flag));
@@ -64,51 +66,22 @@ Options parseArguments(const std::vector<std::string>& args) {
     return o;
 }
 
-// ---- output ----------------------------------------------------------------------------
-
-json vec(Vec3 v) {
-    return json::array({v.x, v.y, v.z});
-}
-
-void dumpObject(const SceneObject& o, const Canvas& screen, json& out) {
-    json entry{{"path", o.path()},
-               {"tag", o.tag()},
-               {"active", o.activeSelf()},
-               {"activeInHierarchy", o.activeInHierarchy()},
-               {"position", vec(o.position())},
-               {"localScale", vec(o.localScale())},
-               {"keptAlive", o.keptAlive()}};
-    json components = json::array();
-    for (const auto& c : o.components())
-        components.push_back(c->className());
-    entry["components"] = components;
-    if (o.rect()) {
-        const Rect r = screen.rectOf(o);
-        entry["rect"] = json::array({r.x, r.y, r.width, r.height});
+// A recorded session replays as it was played: its start stands in for the flags the command
+// line leaves out, and it plays all of its frames.
+void takeRecordedStart(Options& o, const InputPlayback& playback) {
+    const SessionStart* start = playback.start();
+    if (!start) return;
+    const auto open = [&o](const char* flag) { return !o.given.contains(flag); };
+    SharedOptions& shared = o.shared;
+    if (start->scene && open("--scene")) shared.scene = *start->scene;
+    if (start->seed && open("--seed")) shared.seed = *start->seed;
+    if (start->reachability && open("--reachability")) shared.reachability = start->reachability;
+    if (start->clock && open("--now")) shared.now = start->clock;
+    if (start->screen && open("--screen")) {
+        o.screenWidth = start->screen->x;
+        o.screenHeight = start->screen->y;
     }
-    if (const auto* label = o.getComponent<TextLabel>()) entry["text"] = label->text;
-    if (const auto* button = o.getComponent<Button>()) entry["interactable"] = button->interactable;
-    if (const auto* renderer = o.getComponent<Renderer>())
-        entry["renderer"] = json{{"enabled", renderer->enabled}};
-    if (const auto* player = o.getComponent<SoundPlayer>()) {
-        json sounds = json::array();
-        for (const SoundPlayer::Played& p : player->played())
-            sounds.push_back(json{{"frame", p.frame}, {"clip", p.clip}, {"oneShot", p.oneShot}});
-        entry["sounds"] = sounds;
-    }
-    out.push_back(std::move(entry));
-    for (const SceneObject* c : o.children())
-        dumpObject(*c, screen, out);
-}
-
-struct CannotWrite : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-void writeJsonFile(const std::filesystem::path& file, const json& doc) {
-    std::ofstream out(file, std::ios::binary);
-    out << doc.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
-    if (!out) throw CannotWrite("cannot write " + file.string());
+    if (open("--frames") && open("--seconds")) o.frames = playback.endFrame();
 }
 
 // A data directory of the run's own when none is given, removed at the end.
@@ -150,10 +123,11 @@ int runRunner(const std::vector<std::string>& args, std::ostream& out, std::ostr
                 out << kUsage;
                 return 0;
             }
-        const Options o = parseArguments(args);
+        Options o = parseArguments(args);
+        InputPlayback playback(o.shared.input ? readInputFile(*o.shared.input)
+                                              : std::vector<TimedEvent>{});
+        takeRecordedStart(o, playback);
         const SharedOptions& shared = o.shared;
-        InputPlayback playback(shared.input ? readInputFile(*shared.input)
-                                            : std::vector<TimedEvent>{});
 
         std::optional<TemporaryDirectory> scratch;
         if (!shared.data) scratch.emplace();
@@ -168,9 +142,12 @@ int runRunner(const std::vector<std::string>& args, std::ostream& out, std::ostr
             status = 2;
         }
         for (std::int64_t frame = 0; status == 0 && frame < o.frames; ++frame) {
-            if (frame > 0) game.device().clock.advance(o.dt);
+            const double dt = playback.frameTime(frame).value_or(o.dt);
+            if (frame > 0) game.device().clock.advance(dt);
+            if (const auto screen = playback.screen(frame))
+                game.input().setScreenSize(screen->x, screen->y);
             playback.queueFrame(frame, game);
-            game.step(o.dt);
+            game.step(dt);
             if (game.contentFailed()) {
                 err << "tapfall-run: a scene could not be loaded (see the error line above)\n";
                 status = 2;
@@ -180,21 +157,7 @@ int runRunner(const std::vector<std::string>& args, std::ostream& out, std::ostr
         game.shutdown();
         out.flush();
         if (o.dumpPrefs) writeJsonFile(*o.dumpPrefs, game.store().toJson());
-        if (o.dumpTree) {
-            json objects = json::array();
-            for (const SceneObject* root : game.roots())
-                dumpObject(*root, game.input().canvas(), objects);
-            const SkyMaterial& sky = game.environment().sky();
-            const auto color = [](Color c) { return json::array({c.r, c.g, c.b, c.a}); };
-            writeJsonFile(*o.dumpTree, json{{"scene", game.scenes().activeSceneName()},
-                                            {"frame", game.time().frameCount},
-                                            {"sky",
-                                             {{"path", sky.path},
-                                              {"top", color(sky.topColor)},
-                                              {"horizon", color(sky.horizonColor)},
-                                              {"exposure", sky.exposure}}},
-                                            {"objects", objects}});
-        }
+        if (o.dumpTree) writeJsonFile(*o.dumpTree, treeDump(game));
         return status;
     } catch (const BadArguments& e) {
         err << "tapfall-run: " << e.what() << "\n" << kUsage;
