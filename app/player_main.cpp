@@ -1,8 +1,10 @@
 // tapfall: the desktop player (docs/player.md).
 
+#include "app/dumps.h"
 #include "app/input_file.h"
 #include "app/options.h"
 #include "app/runner.h"
+#include "app/session_recorder.h"
 #include "engine/engine.h"
 #include "platform/audio.h"
 #include "platform/player.h"
@@ -13,10 +15,32 @@
 
 namespace {
 
+// The recording and the tree dump, once the game is over; 1 when one cannot be written.
+int writeEndFiles(tapfall::Game& game, const tapfall::PlayerOptions& o,
+                  const tapfall::SessionRecorder* recorder) {
+    using namespace tapfall;
+    try {
+        if (recorder) writeTextFile(*o.record, recorder->text());
+        if (o.dumpTree) writeJsonFile(*o.dumpTree, treeDump(game));
+    } catch (const CannotWrite& e) {
+        std::cerr << "tapfall: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 int play(const tapfall::PlayerOptions& o) {
     using namespace tapfall;
     const SharedOptions& shared = o.shared;
     InputPlayback playback(shared.input ? readInputFile(*shared.input) : std::vector<TimedEvent>{});
+    // A recording that cannot be written is refused now, not after the session is played.
+    if (o.record) {
+        try {
+            writeTextFile(*o.record, "");
+        } catch (const CannotWrite& e) {
+            throw BadArguments(std::string("--record: ") + e.what());
+        }
+    }
     const GameOptions options =
         gameOptions(shared, userDataDirectory(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
                     [](const LogEntry& e) { writeLogLine(std::cerr, e); });
@@ -29,6 +53,8 @@ int play(const tapfall::PlayerOptions& o) {
     prepareGame(game, shared, shared.reachability ? *shared.reachability : readReachability(),
                 std::cerr, "tapfall");
     game.input().setScreenSize(kReferenceWidth, kReferenceHeight);
+    std::optional<SessionRecorder> recorder;
+    if (o.record) recorder.emplace(game, options.seed);
 
     PlayerSettings settings;
     settings.windowWidth = o.window.width;
@@ -37,17 +63,25 @@ int play(const tapfall::PlayerOptions& o) {
     settings.frames = o.frames;
     settings.screenshot = o.screenshot;
     settings.beforeFrame = [&](std::int64_t frame) { playback.queueFrame(frame, game); };
+    settings.beforeStep = [&](double dt) {
+        if (recorder) recorder->recordFrame(game, dt);
+    };
     Player player(game, settings);
-    if (!game.start(shared.scene)) {
+    int status = 0;
+    const bool started = game.start(shared.scene);
+    if (started) {
+        while (player.frame()) {
+        }
+        status = player.status();
+    } else {
         std::cerr << "tapfall: the scene could not be loaded (see the error line above)\n";
-        return 2;
-    }
-    while (player.frame()) {
+        status = 2;
     }
     game.shutdown();
-    if (game.contentFailed())
+    if (started && game.contentFailed())
         std::cerr << "tapfall: a scene could not be loaded (see the error line above)\n";
-    return player.status();
+    const int written = writeEndFiles(game, o, recorder ? &*recorder : nullptr);
+    return status != 0 ? status : written;
 }
 
 } // namespace

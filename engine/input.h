@@ -73,6 +73,8 @@ public:
 
     // Fed by the platform.
     void queue(InputEvent event) { queued_.push_back(std::move(event)); }
+    // What the next input step will apply, in order (a session recorder reads it).
+    const std::vector<InputEvent>& queued() const { return queued_; }
     void setScreenSize(float width, float height);
     // Where events that name something missing are reported (the runner prints them).
     void setProblemReporter(std::function<void(const std::string&)> report) {

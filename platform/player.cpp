@@ -77,6 +77,7 @@ bool Player::frame() {
     if (game_.device().quitRequested()) return false;
     if (frame_ > 0) game_.device().clock.advance(dt);
     if (settings_.beforeFrame) settings_.beforeFrame(frame_);
+    if (settings_.beforeStep) settings_.beforeStep(dt);
     game_.step(dt);
     if (game_.contentFailed()) {
         // A scene the game moved to cannot be loaded (the error line says why): as the runner

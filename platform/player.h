@@ -29,6 +29,9 @@ struct PlayerSettings {
     std::optional<std::filesystem::path> screenshot; // taken after the last frame
     // Called before each frame runs, with its number: scripted input goes in here.
     std::function<void(std::int64_t frame)> beforeFrame;
+    // Called last before the game steps, once all of the frame's input is queued, with the
+    // frame time it steps by: a session recorder takes the frame here.
+    std::function<void(double dt)> beforeStep;
 };
 
 class Player {

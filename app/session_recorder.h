@@ -1,0 +1,47 @@
+#pragma once
+// Records a session as it is played, as an input file that the headless runner replays frame
+// for frame to the same end: how the session began (scene, seed, reachability, clock, screen
+// size), and for every frame its frame time, the clock and the screen size where they are not
+// what the replay would have by then, and the input events the game received, in the order it
+// received them. Points are kept as the game got them, in the screen's own points, so that the
+// replay maps them onto the canvas and the camera as the live game did.
+//
+// Free of any window system: the desktop player and a browser front end drive it alike.
+//   SessionRecorder recorder(game, seed);  // after the game is prepared, before game.start
+//   ...each frame, once its input is queued: recorder.recordFrame(game, dt); game.step(dt);
+//   ...at the end: recorder.text() is the file (the player writes it with --record).
+
+#include "app/input_file.h"
+#include "engine/clock.h"
+#include "engine/math.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tapfall {
+
+class Game;
+
+class SessionRecorder {
+public:
+    // Begins the recording of a game about to start its first scene with that seed. A clock
+    // that follows the machine is pinned at the machine's time now and moves on by the frame
+    // times from here, as with --now: a replay cannot follow the machine's clock of that day.
+    SessionRecorder(Game& game, std::uint64_t seed);
+
+    // Just before game.step(dt): the frame with that frame time and the input queued for it.
+    void recordFrame(Game& game, double dt);
+
+    // The recording so far, a complete input file (JSON, one entry per line).
+    std::string text() const;
+    std::int64_t frames() const { return frames_; }
+
+private:
+    SessionStart start_;
+    Vec2 screen_;
+    Clock replayClock_; // the clock a replay will have, moved on as the runner moves it
+    std::int64_t frames_ = 0;
+    std::string entries_; // ",\n"-joined entries after the start
+};
+
+} // namespace tapfall
