@@ -66,12 +66,8 @@ json treeDump(Game& game) {
 }
 
 void writeJsonFile(const std::filesystem::path& file, const json& doc) {
-    writeTextFile(file, doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
-}
-
-void writeTextFile(const std::filesystem::path& file, const std::string& text) {
     std::ofstream out(file, std::ios::binary);
-    out << text;
+    out << doc.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
     out.close();
     if (!out) throw CannotWrite("cannot write " + file.string());
 }

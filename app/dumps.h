@@ -7,13 +7,12 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
-#include <string>
 
 namespace tapfall {
 
 class Game;
 
-// A dump or recording that cannot be written; the message names the file.
+// A dump that cannot be written; the message names the file.
 struct CannotWrite : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -21,8 +20,7 @@ struct CannotWrite : std::runtime_error {
 // The active scene, the last frame, the sky and every loaded object.
 nlohmann::json treeDump(Game& game);
 
-// Throw CannotWrite.
+// Throws CannotWrite.
 void writeJsonFile(const std::filesystem::path& file, const nlohmann::json& doc);
-void writeTextFile(const std::filesystem::path& file, const std::string& text);
 
 } // namespace tapfall

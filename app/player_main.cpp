@@ -11,22 +11,32 @@
 #include "platform/reachability.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 
 namespace {
 
-// The recording and the tree dump, once the game is over; 1 when one cannot be written.
+// The end of the recording and the tree dump, once the game is over; 1 when one cannot be
+// written.
 int writeEndFiles(tapfall::Game& game, const tapfall::PlayerOptions& o,
-                  const tapfall::SessionRecorder* recorder) {
+                  tapfall::SessionRecorder* recorder, std::ofstream& recording) {
     using namespace tapfall;
+    int status = 0;
+    if (recorder) {
+        recording << recorder->finishText();
+        recording.close();
+        if (!recording) {
+            std::cerr << "tapfall: cannot write " << o.record->string() << "\n";
+            status = 1;
+        }
+    }
     try {
-        if (recorder) writeTextFile(*o.record, recorder->text());
         if (o.dumpTree) writeJsonFile(*o.dumpTree, treeDump(game));
     } catch (const CannotWrite& e) {
         std::cerr << "tapfall: " << e.what() << "\n";
-        return 1;
+        status = 1;
     }
-    return 0;
+    return status;
 }
 
 int play(const tapfall::PlayerOptions& o) {
@@ -34,12 +44,10 @@ int play(const tapfall::PlayerOptions& o) {
     const SharedOptions& shared = o.shared;
     InputPlayback playback(shared.input ? readInputFile(*shared.input) : std::vector<TimedEvent>{});
     // A recording that cannot be written is refused now, not after the session is played.
+    std::ofstream recording;
     if (o.record) {
-        try {
-            writeTextFile(*o.record, "");
-        } catch (const CannotWrite& e) {
-            throw BadArguments(std::string("--record: ") + e.what());
-        }
+        recording.open(*o.record, std::ios::binary | std::ios::trunc);
+        if (!recording) throw BadArguments("--record: cannot write " + o.record->string());
     }
     const GameOptions options =
         gameOptions(shared, userDataDirectory(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
@@ -64,7 +72,10 @@ int play(const tapfall::PlayerOptions& o) {
     settings.screenshot = o.screenshot;
     settings.beforeFrame = [&](std::int64_t frame) { playback.queueFrame(frame, game); };
     settings.beforeStep = [&](double dt) {
-        if (recorder) recorder->recordFrame(game, dt);
+        if (!recorder) return;
+        recorder->recordFrame(game, dt);
+        // On disk before the frame runs: a session that crashes in it replays up to there.
+        recording << recorder->takeNewText() << std::flush;
     };
     Player player(game, settings);
     int status = 0;
@@ -80,7 +91,7 @@ int play(const tapfall::PlayerOptions& o) {
     game.shutdown();
     if (started && game.contentFailed())
         std::cerr << "tapfall: a scene could not be loaded (see the error line above)\n";
-    const int written = writeEndFiles(game, o, recorder ? &*recorder : nullptr);
+    const int written = writeEndFiles(game, o, recorder ? &*recorder : nullptr, recording);
     return status != 0 ? status : written;
 }
 

@@ -18,10 +18,13 @@ SessionRecorder::SessionRecorder(Game& game, std::uint64_t seed) {
 void SessionRecorder::recordFrame(Game& game, double dt) {
     const std::int64_t frame = frames_++;
     // The scene the game opened with, under its own name also where none was asked for.
-    if (frame == 0) start_.scene = game.scenes().activeSceneName();
-    const auto add = [this](std::string entry) {
-        entries_ += ",\n";
-        entries_ += entry;
+    if (frame == 0) {
+        start_.scene = game.scenes().activeSceneName();
+        text_ = opening();
+    }
+    const auto add = [this](const std::string& entry) {
+        text_ += ",\n";
+        text_ += entry;
     };
     add(entry::frameTime(frame, dt));
     if (frame > 0) replayClock_.advance(dt);
@@ -39,8 +42,27 @@ void SessionRecorder::recordFrame(Game& game, double dt) {
         add(entry::event(frame, e));
 }
 
+namespace {
+constexpr const char* kClosing = "\n]\n";
+} // namespace
+
+std::string SessionRecorder::opening() const {
+    return "[\n" + entry::start(start_);
+}
+
 std::string SessionRecorder::text() const {
-    return "[\n" + entry::start(start_) + entries_ + "\n]\n";
+    return (frames_ == 0 ? opening() : text_) + kClosing;
+}
+
+std::string SessionRecorder::takeNewText() {
+    std::string taken = text_.substr(taken_);
+    taken_ = text_.size();
+    return taken;
+}
+
+std::string SessionRecorder::finishText() {
+    if (frames_ == 0) text_ = opening();
+    return takeNewText() + kClosing;
 }
 
 } // namespace tapfall

@@ -9,7 +9,10 @@
 // Free of any window system: the desktop player and a browser front end drive it alike.
 //   SessionRecorder recorder(game, seed);  // after the game is prepared, before game.start
 //   ...each frame, once its input is queued: recorder.recordFrame(game, dt); game.step(dt);
-//   ...at the end: recorder.text() is the file (the player writes it with --record).
+//   ...at the end: recorder.text(), the whole file.
+// A front end that writes the file as it goes (the player does, so that a session that crashes
+// can be replayed up to the frame it crashed in) appends takeNewText() after every frame and
+// finishText() at the end instead.
 
 #include "app/input_file.h"
 #include "engine/clock.h"
@@ -34,14 +37,21 @@ public:
 
     // The recording so far, a complete input file (JSON, one entry per line).
     std::string text() const;
+    // The text recorded since the last call: the file so far, less its closing bracket.
+    std::string takeNewText();
+    // What is left to take, closed: the end of the file.
+    std::string finishText();
     std::int64_t frames() const { return frames_; }
 
 private:
+    std::string opening() const;
+
     SessionStart start_;
     Vec2 screen_;
     Clock replayClock_; // the clock a replay will have, moved on as the runner moves it
     std::int64_t frames_ = 0;
-    std::string entries_; // ",\n"-joined entries after the start
+    std::string text_;      // from the opening bracket on; empty before frame 0
+    std::size_t taken_ = 0; // how much of it takeNewText has handed out
 };
 
 } // namespace tapfall

@@ -189,6 +189,8 @@ TEST(Replay, ClocksAreWrittenAndReadToTheTick) {
 // input queued as its window hands it over, recorded; then the recording replayed.
 struct RecordedSession {
     std::string recording;
+    std::string streamed;      // the same, as a front end writing it as it goes has it
+    std::string cutAtFrame120; // what such a front end had written when frame 120 began
     json tree, prefs;
 };
 
@@ -221,10 +223,13 @@ RecordedSession playAndRecord(const fs::path& data, std::uint64_t seed) {
         for (const auto& [at, event] : input)
             if (at == frame) game.input().queue(event);
         recorder.recordFrame(game, dt);
+        session.streamed += recorder.takeNewText();
+        if (frame == 120) session.cutAtFrame120 = session.streamed;
         game.step(dt);
     }
     game.shutdown();
     session.recording = recorder.text();
+    session.streamed += recorder.finishText();
     session.tree = treeDump(game);
     session.prefs = game.store().toJson();
     return session;
@@ -241,6 +246,17 @@ TEST(Recorder, AReplayOfARecordedSessionEndsAsTheSessionEnded) {
     EXPECT_EQ(replay.err, "");
     EXPECT_EQ(replay.tree, session.tree);
     EXPECT_EQ(replay.prefs, session.prefs);
+    EXPECT_EQ(session.streamed, session.recording);
+
+    // A session that ended in a crash left its file open: refused, and once closed by hand,
+    // replayed up to the frame it crashed in.
+    TempDir cut;
+    const testing::RunResult refused = testing::play(cut.path(), session.cutAtFrame120, {});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("cut short"), std::string::npos) << refused.err;
+    const testing::RunResult mended = testing::play(cut.path(), session.cutAtFrame120 + "\n]", {});
+    ASSERT_EQ(mended.status, 0) << mended.err;
+    EXPECT_EQ(mended.tree.at("frame"), 120);
 }
 
 TEST(Recorder, ARecordingReadsBackAsTheFramesAndEventsThatWereRecorded) {
@@ -272,6 +288,14 @@ TEST(Recorder, ARecordingReadsBackAsTheFramesAndEventsThatWereRecorded) {
     EXPECT_EQ(screenFrames, std::vector<std::int64_t>{200});
     ASSERT_EQ(frame141.size(), 1u);
     EXPECT_EQ(std::get<input::PointerMove>(frame141[0]).at.y, 680.01f);
+}
+
+TEST(Recorder, ThePlayerRecordsAndDumpsItsTreeWhereItIsTold) {
+    const PlayerOptions o =
+        parsePlayerArguments({"--record", "session.json", "--dump-tree", "tree.json"});
+    EXPECT_EQ(o.record, fs::path("session.json"));
+    EXPECT_EQ(o.dumpTree, fs::path("tree.json"));
+    EXPECT_FALSE(parsePlayerArguments({}).record);
 }
 
 } // namespace
