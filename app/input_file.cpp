@@ -163,10 +163,6 @@ TimedEvent readEvent(const json& e, const std::string& where) {
     return out;
 }
 
-} // namespace
-
-namespace {
-
 // A second frame time or screen size for one frame, or a second start, would leave it to the
 // order of the file which one counts.
 void refuseRepeats(const std::vector<TimedEvent>& sorted, const std::string& file) {
@@ -194,23 +190,27 @@ void refuseRepeats(const std::vector<TimedEvent>& sorted, const std::string& fil
 std::vector<TimedEvent> readInputFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw BadArguments("--input: cannot read " + file.string());
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return readInputText({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()},
+                         file.string());
+}
+
+std::vector<TimedEvent> readInputText(const std::string& text, const std::string& name) {
     json doc;
     try {
         doc = json::parse(text);
     } catch (const json::parse_error& e) {
         // A recording whose writing was cut off ends in the middle of its array.
         const bool cutShort = e.byte >= text.size();
-        throw BadArguments(file.string() + ": not valid JSON" +
+        throw BadArguments(name + ": not valid JSON" +
                            (cutShort ? " (it ends too soon: cut short?)" : "") + ": " + e.what());
     }
-    if (!doc.is_array()) throw BadArguments(file.string() + ": expected an array of events");
+    if (!doc.is_array()) throw BadArguments(name + ": expected an array of events");
     std::vector<TimedEvent> out;
     for (std::size_t i = 0; i < doc.size(); ++i)
-        out.push_back(readEvent(doc[i], file.string() + ": event " + std::to_string(i)));
+        out.push_back(readEvent(doc[i], name + ": event " + std::to_string(i)));
     std::stable_sort(out.begin(), out.end(),
                      [](const TimedEvent& a, const TimedEvent& b) { return a.frame < b.frame; });
-    refuseRepeats(out, file.string());
+    refuseRepeats(out, name);
     return out;
 }
 

@@ -40,6 +40,9 @@ struct TimedEvent {
 // The entries sorted by frame, in file order within a frame. Throws BadArguments naming the
 // file and the event.
 std::vector<TimedEvent> readInputFile(const std::filesystem::path& file);
+// The same from the file's text, for a recording handed over in memory; `name` stands for the
+// file in the messages.
+std::vector<TimedEvent> readInputText(const std::string& text, const std::string& name);
 
 // Hands a game the events of each frame as it comes.
 class InputPlayback {

@@ -62,7 +62,7 @@ int play(const tapfall::PlayerOptions& o) {
                 std::cerr, "tapfall");
     game.input().setScreenSize(kReferenceWidth, kReferenceHeight);
     std::optional<SessionRecorder> recorder;
-    if (o.record) recorder.emplace(game, options.seed);
+    if (o.record) recorder.emplace(game, options.seed, shared.scene);
 
     PlayerSettings settings;
     settings.windowWidth = o.window.width;

@@ -4,7 +4,9 @@
 
 namespace tapfall {
 
-SessionRecorder::SessionRecorder(Game& game, std::uint64_t seed) {
+SessionRecorder::SessionRecorder(Game& game, std::uint64_t seed, const std::string& scene) {
+    // Also a scene that will not load is kept: the replay fails on it as the session did.
+    if (!scene.empty()) start_.scene = scene;
     Clock& clock = game.device().clock;
     if (!clock.isSet()) clock.set(clock.now());
     screen_ = {game.input().screenWidth(), game.input().screenHeight()};

@@ -7,7 +7,7 @@
 // replay maps them onto the canvas and the camera as the live game did.
 //
 // Free of any window system: the desktop player and a browser front end drive it alike.
-//   SessionRecorder recorder(game, seed);  // after the game is prepared, before game.start
+//   SessionRecorder recorder(game, seed, scene);  // once the game is prepared, before game.start
 //   ...each frame, once its input is queued: recorder.recordFrame(game, dt); game.step(dt);
 //   ...at the end: recorder.text(), the whole file.
 // A front end that writes the file as it goes (the player does, so that a session that crashes
@@ -27,10 +27,11 @@ class Game;
 
 class SessionRecorder {
 public:
-    // Begins the recording of a game about to start its first scene with that seed. A clock
+    // Begins the recording of a game about to start its first scene (`scene` as asked of
+    // game.start, empty for the first of the list) with that seed. A clock
     // that follows the machine is pinned at the machine's time now and moves on by the frame
     // times from here, as with --now: a replay cannot follow the machine's clock of that day.
-    SessionRecorder(Game& game, std::uint64_t seed);
+    SessionRecorder(Game& game, std::uint64_t seed, const std::string& scene);
 
     // Just before game.step(dt): the frame with that frame time and the input queued for it.
     void recordFrame(Game& game, double dt);

@@ -200,7 +200,7 @@ RecordedSession playAndRecord(const fs::path& data, std::uint64_t seed) {
     shared.seed = seed;
     Game game(gameOptions(shared, data, [](const LogEntry&) {}));
     game.input().setScreenSize(540, 960);
-    SessionRecorder recorder(game, seed);
+    SessionRecorder recorder(game, seed, "");
     EXPECT_TRUE(game.start());
     std::mt19937 machine(seed);
     std::uniform_real_distribution<double> frameTime(0.004, 0.05);
