@@ -198,9 +198,10 @@ std::vector<TimedEvent> readInputText(const std::string& text, const std::string
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
         // A recording whose writing was cut off ends in the middle of its array.
-        const bool cutShort = e.byte >= text.size();
+        const auto* parseError = dynamic_cast<const json::parse_error*>(&e);
+        const bool cutShort = parseError && parseError->byte >= text.size();
         throw BadArguments(name + ": not valid JSON" +
                            (cutShort ? " (it ends too soon: cut short?)" : "") + ": " + e.what());
     }

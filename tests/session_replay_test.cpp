@@ -119,6 +119,9 @@ TEST(Replay, DamagedOrCutShortRecordingsAreRefusedWithStatus2AndSayWhere) {
          "[\n{\"frame\":0,\"dt\":0.016},\n{\"frame\":1,\"dt\"0.016},\n{\"frame\":2,\"dt\":0.016}"
          "\n]",
          {"not valid JSON", "line 3"}},
+        {"a number too large for a number",
+         R"([{"frame": 0, "dt": 0.008e47701}])",
+         {"not valid JSON", "0.008e47701"}},
         {"a frame time of 0",
          R"([{"frame": 0, "dt": 0.01}, {"frame": 5, "dt": 0}])",
          {"event 1, \"dt\"", "more than 0"}},
