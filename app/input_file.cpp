@@ -96,7 +96,7 @@ TimedEvent readEvent(const json& e, const std::string& where) {
     if (e.size() != 2)
         throw BadArguments(where +
                            ": give \"frame\" and exactly one of tap, down, move, up, click, "
-                           "press, release, axis, clock, call, dt, screen, start");
+                           "press, release, axis, clock, call, dt, screen, reachability, start");
     for (const auto& [key, v] : e.items()) {
         if (key == "frame") continue;
         const std::string at = where + ", \"" + key + "\"";
@@ -132,6 +132,9 @@ TimedEvent readEvent(const json& e, const std::string& where) {
             out.frameTime = v.get<double>();
         } else if (key == "screen") {
             out.screen = readScreenSize(v, at);
+        } else if (key == "reachability") {
+            if (!v.is_string()) throw BadArguments(at + ": expected none, mobile or lan");
+            out.reachability = parseReachability(at, v.get<std::string>());
         } else if (key == "start") {
             if (out.frame != 0) throw BadArguments(at + ": a session starts in frame 0");
             out.start = readStart(v, at);
@@ -180,6 +183,9 @@ void refuseRepeats(const std::vector<TimedEvent>& sorted, const std::string& fil
         if (e.screen && repeated(&TimedEvent::screen))
             throw BadArguments(file + ": frame " + std::to_string(e.frame) +
                                " has more than one \"screen\"");
+        if (e.reachability && repeated(&TimedEvent::reachability))
+            throw BadArguments(file + ": frame " + std::to_string(e.frame) +
+                               " has more than one \"reachability\"");
         if (e.start && std::exchange(started, true))
             throw BadArguments(file + ": more than one \"start\"");
     }
@@ -246,6 +252,7 @@ std::optional<Vec2> InputPlayback::screen(std::int64_t frame) const {
 void InputPlayback::queueFrame(std::int64_t frame, Game& game) {
     for (; next_ < events_.size() && events_[next_].frame == frame; ++next_) {
         if (events_[next_].clock) game.device().clock.set(*events_[next_].clock);
+        if (events_[next_].reachability) game.device().reachability = *events_[next_].reachability;
         for (const auto& e : events_[next_].events)
             game.input().queue(e);
     }
@@ -303,6 +310,10 @@ std::string clock(std::int64_t frame, std::int64_t ticks) {
 
 std::string screen(std::int64_t frame, Vec2 size) {
     return line(frame, "screen", point(size));
+}
+
+std::string reachability(std::int64_t frame, Reachability r) {
+    return line(frame, "reachability", reachabilityName(r));
 }
 
 std::string frameTime(std::int64_t frame, double seconds) {

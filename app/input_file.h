@@ -31,9 +31,10 @@ struct SessionStart {
 struct TimedEvent {
     std::int64_t frame = 0;
     std::optional<std::int64_t> clock;
-    std::optional<double> frameTime;   // "dt": this frame's own frame time
-    std::optional<Vec2> screen;        // "screen": the screen size from this frame on
-    std::optional<SessionStart> start; // "start", in frame 0 only
+    std::optional<double> frameTime;          // "dt": this frame's own frame time
+    std::optional<Vec2> screen;               // "screen": the screen size from this frame on
+    std::optional<Reachability> reachability; // "reachability": the network from this frame on
+    std::optional<SessionStart> start;        // "start", in frame 0 only
     std::vector<InputEvent> events;
 };
 
@@ -57,7 +58,8 @@ public:
     // size.
     std::optional<double> frameTime(std::int64_t frame) const;
     std::optional<Vec2> screen(std::int64_t frame) const;
-    // Before the frame runs: sets the clock and queues the input of that frame.
+    // Before the frame runs: sets the clock and the reachability, and queues the input of that
+    // frame.
     void queueFrame(std::int64_t frame, Game& game);
 
 private:
@@ -74,6 +76,7 @@ namespace entry {
 std::string start(const SessionStart& start);
 std::string clock(std::int64_t frame, std::int64_t ticks);
 std::string screen(std::int64_t frame, Vec2 size);
+std::string reachability(std::int64_t frame, Reachability r);
 std::string frameTime(std::int64_t frame, double seconds);
 std::string event(std::int64_t frame, const InputEvent& event);
 } // namespace entry

@@ -11,7 +11,8 @@ SessionRecorder::SessionRecorder(Game& game, std::uint64_t seed, const std::stri
     if (!clock.isSet()) clock.set(clock.now());
     screen_ = {game.input().screenWidth(), game.input().screenHeight()};
     start_.seed = seed;
-    start_.reachability = game.device().reachability;
+    reachability_ = game.device().reachability;
+    start_.reachability = reachability_;
     start_.clock = clock.now();
     start_.screen = screen_;
     replayClock_.set(*start_.clock);
@@ -39,6 +40,11 @@ void SessionRecorder::recordFrame(Game& game, double dt) {
     if (screen.x != screen_.x || screen.y != screen_.y) {
         add(entry::screen(frame, screen));
         screen_ = screen;
+    }
+    // A browser reports the network as it comes and goes.
+    if (game.device().reachability != reachability_) {
+        reachability_ = game.device().reachability;
+        add(entry::reachability(frame, reachability_));
     }
     for (const InputEvent& e : game.input().queued())
         add(entry::event(frame, e));

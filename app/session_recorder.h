@@ -1,10 +1,10 @@
 #pragma once
 // Records a session as it is played, as an input file that the headless runner replays frame
 // for frame to the same end: how the session began (scene, seed, reachability, clock, screen
-// size), and for every frame its frame time, the clock and the screen size where they are not
-// what the replay would have by then, and the input events the game received, in the order it
-// received them. Points are kept as the game got them, in the screen's own points, so that the
-// replay maps them onto the canvas and the camera as the live game did.
+// size), and for every frame its frame time, the clock, the screen size and the reachability
+// where they are not what the replay would have by then, and the input events the game received, in
+// the order it received them. Points are kept as the game got them, in the screen's own points, so
+// that the replay maps them onto the canvas and the camera as the live game did.
 //
 // Free of any window system: the desktop player and a browser front end drive it alike.
 //   SessionRecorder recorder(game, seed, scene);  // once the game is prepared, before game.start
@@ -49,6 +49,7 @@ private:
 
     SessionStart start_;
     Vec2 screen_;
+    Reachability reachability_;
     Clock replayClock_; // the clock a replay will have, moved on as the runner moves it
     std::int64_t frames_ = 0;
     std::string text_;      // from the opening bracket on; empty before frame 0

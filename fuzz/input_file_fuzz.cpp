@@ -25,6 +25,7 @@ std::string written(const std::vector<TimedEvent>& entries) {
         if (e.start) add(entry::start(*e.start));
         if (e.clock) add(entry::clock(e.frame, *e.clock));
         if (e.screen) add(entry::screen(e.frame, *e.screen));
+        if (e.reachability) add(entry::reachability(e.frame, *e.reachability));
         if (e.frameTime) add(entry::frameTime(e.frame, *e.frameTime));
         for (const InputEvent& event : e.events)
             add(entry::event(e.frame, event));

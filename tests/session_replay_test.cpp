@@ -21,7 +21,7 @@ using testing::objectAt;
 using testing::TempDir;
 using testing::writeFile;
 
-TEST(Replay, AFrameTimeOfItsOwnOrAScreenSizeChangesWhatTheFramesSee) {
+TEST(Replay, AFramesOwnFrameTimeScreenSizeOrNetworkChangesWhatItSees) {
     // The loading screen holds a loaded scene for 2 s of game time: two frames of 1.5 s let
     // "ATE1" in by frame 6, where the default 1/60 s still shows the start menu.
     const std::string startAndHold = R"({"frame": 1, "click": "Canvas/MenuPanel/StartButton"})";
@@ -60,6 +60,11 @@ TEST(Replay, AFrameTimeOfItsOwnOrAScreenSizeChangesWhatTheFramesSee) {
         EXPECT_EQ(run.tree.at("scene"), c.scene);
         EXPECT_EQ(run.prefs.contains("PlayerCoins") ? run.prefs["PlayerCoins"] : json(), c.coins);
     }
+    // The network from frame 0 on: the start menu reports it as it starts.
+    TempDir data;
+    const testing::RunResult offline =
+        testing::play(data.path(), R"([{"frame": 0, "reachability": "none"}])", {"--frames", "1"});
+    EXPECT_EQ(offline.out, "0 info Frame rate set to: 120\n0 info No internet connection\n");
 }
 
 TEST(Replay, ARecordedStartStandsInForTheFlagsTheCommandLineLeavesOut) {
@@ -128,6 +133,9 @@ TEST(Replay, DamagedOrCutShortRecordingsAreRefusedWithStatus2AndSayWhere) {
         {"two frame times for one frame",
          R"([{"frame": 2, "dt": 0.01}, {"frame": 2, "dt": 0.02}])",
          {"frame 2 has more than one \"dt\""}},
+        {"two reachabilities for one frame",
+         R"([{"frame": 2, "reachability": "lan"}, {"frame": 2, "reachability": "none"}])",
+         {"frame 2 has more than one \"reachability\""}},
         {"two screens for one frame",
          R"([{"frame": 2, "screen": [5, 5]}, {"frame": 2, "screen": [6, 6]}])",
          {"frame 2 has more than one \"screen\""}},
@@ -223,6 +231,7 @@ RecordedSession playAndRecord(const fs::path& data, std::uint64_t seed) {
         if (frame > 0) game.device().clock.advance(dt);
         if (frame == 100) game.device().clock.set(parseClock("test", "2026-12-24 23:59:59.9"));
         if (frame == 200) game.input().setScreenSize(1080, 1920);
+        if (frame == 210) game.device().reachability = Reachability::NotReachable;
         for (const auto& [at, event] : input)
             if (at == frame) game.input().queue(event);
         recorder.recordFrame(game, dt);
@@ -277,7 +286,7 @@ TEST(Recorder, ARecordingReadsBackAsTheFramesAndEventsThatWereRecorded) {
     const std::vector<TimedEvent> entries = readInputFile(files.path() / "session.json");
     // The clock is written where it is not what the frame times make of the start: only where
     // it was set. The screen size where it changed.
-    std::vector<std::int64_t> clockFrames, screenFrames;
+    std::vector<std::int64_t> clockFrames, screenFrames, reachabilityFrames;
     std::vector<InputEvent> frame141;
     for (const TimedEvent& e : entries) {
         if (e.clock) {
@@ -285,10 +294,12 @@ TEST(Recorder, ARecordingReadsBackAsTheFramesAndEventsThatWereRecorded) {
             EXPECT_EQ(*e.clock, parseClock("test", "2026-12-24 23:59:59.9"));
         }
         if (e.screen) screenFrames.push_back(e.frame);
+        if (e.reachability) reachabilityFrames.push_back(e.frame);
         if (e.frame == 141) frame141.insert(frame141.end(), e.events.begin(), e.events.end());
     }
     EXPECT_EQ(clockFrames, std::vector<std::int64_t>{100});
     EXPECT_EQ(screenFrames, std::vector<std::int64_t>{200});
+    EXPECT_EQ(reachabilityFrames, std::vector<std::int64_t>{210});
     ASSERT_EQ(frame141.size(), 1u);
     EXPECT_EQ(std::get<input::PointerMove>(frame141[0]).at.y, 680.01f);
 }
