@@ -11,7 +11,6 @@
 #include "platform/reachability.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 
 namespace {
@@ -19,16 +18,12 @@ namespace {
 // The end of the recording and the tree dump, once the game is over; 1 when one cannot be
 // written.
 int writeEndFiles(tapfall::Game& game, const tapfall::PlayerOptions& o,
-                  tapfall::SessionRecorder* recorder, std::ofstream& recording) {
+                  tapfall::SessionFile* recording) {
     using namespace tapfall;
     int status = 0;
-    if (recorder) {
-        recording << recorder->finishText();
-        recording.close();
-        if (!recording) {
-            std::cerr << "tapfall: cannot write " << o.record->string() << "\n";
-            status = 1;
-        }
+    if (recording && !recording->finish()) {
+        std::cerr << "tapfall: cannot write " << o.record->string() << "\n";
+        status = 1;
     }
     try {
         if (o.dumpTree) writeJsonFile(*o.dumpTree, treeDump(game));
@@ -43,12 +38,6 @@ int play(const tapfall::PlayerOptions& o) {
     using namespace tapfall;
     const SharedOptions& shared = o.shared;
     InputPlayback playback(shared.input ? readInputFile(*shared.input) : std::vector<TimedEvent>{});
-    // A recording that cannot be written is refused now, not after the session is played.
-    std::ofstream recording;
-    if (o.record) {
-        recording.open(*o.record, std::ios::binary | std::ios::trunc);
-        if (!recording) throw BadArguments("--record: cannot write " + o.record->string());
-    }
     const GameOptions options =
         gameOptions(shared, userDataDirectory(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
                     [](const LogEntry& e) { writeLogLine(std::cerr, e); });
@@ -61,8 +50,9 @@ int play(const tapfall::PlayerOptions& o) {
     prepareGame(game, shared, shared.reachability ? *shared.reachability : readReachability(),
                 std::cerr, "tapfall");
     game.input().setScreenSize(kReferenceWidth, kReferenceHeight);
-    std::optional<SessionRecorder> recorder;
-    if (o.record) recorder.emplace(game, options.seed, shared.scene);
+    // Before the window opens: a recording that cannot be written is refused now.
+    std::optional<SessionFile> recording;
+    if (o.record) recording.emplace(*o.record, game, options.seed, shared.scene);
 
     PlayerSettings settings;
     settings.windowWidth = o.window.width;
@@ -72,10 +62,7 @@ int play(const tapfall::PlayerOptions& o) {
     settings.screenshot = o.screenshot;
     settings.beforeFrame = [&](std::int64_t frame) { playback.queueFrame(frame, game); };
     settings.beforeStep = [&](double dt) {
-        if (!recorder) return;
-        recorder->recordFrame(game, dt);
-        // On disk before the frame runs: a session that crashes in it replays up to there.
-        recording << recorder->takeNewText() << std::flush;
+        if (recording) recording->recordFrame(game, dt);
     };
     Player player(game, settings);
     int status = 0;
@@ -91,7 +78,7 @@ int play(const tapfall::PlayerOptions& o) {
     game.shutdown();
     if (started && game.contentFailed())
         std::cerr << "tapfall: a scene could not be loaded (see the error line above)\n";
-    const int written = writeEndFiles(game, o, recorder ? &*recorder : nullptr, recording);
+    const int written = writeEndFiles(game, o, recording ? &*recording : nullptr);
     return status != 0 ? status : written;
 }
 

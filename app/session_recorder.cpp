@@ -1,5 +1,6 @@
 #include "app/session_recorder.h"
 
+#include "app/options.h"
 #include "engine/game.h"
 
 namespace tapfall {
@@ -71,6 +72,29 @@ std::string SessionRecorder::takeNewText() {
 std::string SessionRecorder::finishText() {
     if (frames_ == 0) text_ = opening();
     return takeNewText() + kClosing;
+}
+
+namespace {
+std::ofstream openForWriting(const std::filesystem::path& file) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) throw BadArguments("--record: cannot write " + file.string());
+    return out;
+}
+} // namespace
+
+SessionFile::SessionFile(const std::filesystem::path& file, Game& game, std::uint64_t seed,
+                         const std::string& scene)
+    : out_(openForWriting(file)), recorder_(game, seed, scene) {}
+
+void SessionFile::recordFrame(Game& game, double dt) {
+    recorder_.recordFrame(game, dt);
+    out_ << recorder_.takeNewText() << std::flush;
+}
+
+bool SessionFile::finish() {
+    out_ << recorder_.finishText();
+    out_.close();
+    return static_cast<bool>(out_);
 }
 
 } // namespace tapfall

@@ -10,15 +10,16 @@
 //   SessionRecorder recorder(game, seed, scene);  // once the game is prepared, before game.start
 //   ...each frame, once its input is queued: recorder.recordFrame(game, dt); game.step(dt);
 //   ...at the end: recorder.text(), the whole file.
-// A front end that writes the file as it goes (the player does, so that a session that crashes
-// can be replayed up to the frame it crashed in) appends takeNewText() after every frame and
-// finishText() at the end instead.
+// A front end that writes the file as it goes appends takeNewText() after every frame and
+// finishText() at the end instead, or lets a SessionFile do it.
 
 #include "app/input_file.h"
 #include "engine/clock.h"
 #include "engine/math.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace tapfall {
@@ -54,6 +55,23 @@ private:
     std::int64_t frames_ = 0;
     std::string text_;      // from the opening bracket on; empty before frame 0
     std::size_t taken_ = 0; // how much of it takeNewText has handed out
+};
+
+// A recording written to a file as the session goes (the player's --record): each frame is on
+// disk before it runs, so that a session that crashes replays up to the frame it crashed in.
+class SessionFile {
+public:
+    // Empties the file and begins the recording, as SessionRecorder does; throws BadArguments
+    // naming the file when it cannot be written.
+    SessionFile(const std::filesystem::path& file, Game& game, std::uint64_t seed,
+                const std::string& scene);
+    void recordFrame(Game& game, double dt);
+    // Closes the file; false when it could not be written.
+    bool finish();
+
+private:
+    std::ofstream out_;
+    SessionRecorder recorder_;
 };
 
 } // namespace tapfall

@@ -200,8 +200,8 @@ TEST(Replay, ClocksAreWrittenAndReadToTheTick) {
 // input queued as its window hands it over, recorded; then the recording replayed.
 struct RecordedSession {
     std::string recording;
-    std::string streamed;      // the same, as a front end writing it as it goes has it
-    std::string cutAtFrame120; // what such a front end had written when frame 120 began
+    std::string file;          // the same, as the player's recording file has it at the end
+    std::string cutAtFrame120; // and as it was when frame 120 began
     json tree, prefs;
 };
 
@@ -212,6 +212,12 @@ RecordedSession playAndRecord(const fs::path& data, std::uint64_t seed) {
     Game game(gameOptions(shared, data, [](const LogEntry&) {}));
     game.input().setScreenSize(540, 960);
     SessionRecorder recorder(game, seed, "");
+    TempDir files;
+    SessionFile file(files.path() / "session.json", game, seed, "");
+    const auto fileText = [&files] {
+        std::ifstream in(files.path() / "session.json", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
     EXPECT_TRUE(game.start());
     std::mt19937 machine(seed);
     std::uniform_real_distribution<double> frameTime(0.004, 0.05);
@@ -235,13 +241,14 @@ RecordedSession playAndRecord(const fs::path& data, std::uint64_t seed) {
         for (const auto& [at, event] : input)
             if (at == frame) game.input().queue(event);
         recorder.recordFrame(game, dt);
-        session.streamed += recorder.takeNewText();
-        if (frame == 120) session.cutAtFrame120 = session.streamed;
+        file.recordFrame(game, dt);
+        if (frame == 120) session.cutAtFrame120 = fileText();
         game.step(dt);
     }
     game.shutdown();
     session.recording = recorder.text();
-    session.streamed += recorder.finishText();
+    EXPECT_TRUE(file.finish());
+    session.file = fileText();
     session.tree = treeDump(game);
     session.prefs = game.store().toJson();
     return session;
@@ -258,7 +265,7 @@ TEST(Recorder, AReplayOfARecordedSessionEndsAsTheSessionEnded) {
     EXPECT_EQ(replay.err, "");
     EXPECT_EQ(replay.tree, session.tree);
     EXPECT_EQ(replay.prefs, session.prefs);
-    EXPECT_EQ(session.streamed, session.recording);
+    EXPECT_EQ(session.file, session.recording);
 
     // A session that ended in a crash left its file open: refused, and once closed by hand,
     // replayed up to the frame it crashed in.
