@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -16,8 +17,14 @@ namespace {
 
 using nlohmann::json;
 
+// A number the game's floats hold: one beyond them would become infinite, which no recording
+// can write back.
+bool isFloat(const json& v) {
+    return v.is_number() && std::abs(v.get<double>()) <= std::numeric_limits<float>::max();
+}
+
 Vec2 readPoint(const json& v, const std::string& where) {
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+    if (!v.is_array() || v.size() != 2 || !isFloat(v[0]) || !isFloat(v[1]))
         throw BadArguments(where + ": expected a screen point [x, y]");
     return {v[0].get<float>(), v[1].get<float>()};
 }
@@ -120,7 +127,7 @@ TimedEvent readEvent(const json& e, const std::string& where) {
             if (!v.is_object() || v.empty())
                 throw BadArguments(at + ": expected {\"Horizontal\": h, \"Vertical\": v}");
             for (const auto& [name, value] : v.items()) {
-                if (!value.is_number()) throw BadArguments(at + ": axis values must be numbers");
+                if (!isFloat(value)) throw BadArguments(at + ": axis values must be numbers");
                 out.events.push_back(input::Axis{name, value.get<float>()});
             }
         } else if (key == "clock") {
@@ -164,6 +171,36 @@ TimedEvent readEvent(const json& e, const std::string& where) {
         }
     }
     return out;
+}
+
+// The line on which the array's element `index` begins, from 1: a recording has one entry to
+// a line, and an editor goes to a line. The text is valid JSON here.
+std::size_t lineOfElement(const std::string& text, std::size_t index) {
+    std::size_t line = 1, depth = 0, element = 0;
+    bool inString = false, escaped = false, expectingElement = false;
+    for (const char c : text) {
+        if (c == '\n') ++line;
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+        if (depth == 1 && expectingElement && !blank && c != ']') {
+            if (element == index) return line;
+            ++element;
+            expectingElement = false;
+        }
+        if (c == '"') inString = true;
+        if (c == '[' || c == '{') ++depth;
+        if (c == ']' || c == '}') --depth;
+        if (depth == 1 && (c == '[' || c == ',')) expectingElement = true;
+    }
+    return line;
 }
 
 // A second frame time or screen size for one frame, or a second start, would leave it to the
@@ -213,8 +250,14 @@ std::vector<TimedEvent> readInputText(const std::string& text, const std::string
     }
     if (!doc.is_array()) throw BadArguments(name + ": expected an array of events");
     std::vector<TimedEvent> out;
-    for (std::size_t i = 0; i < doc.size(); ++i)
-        out.push_back(readEvent(doc[i], name + ": event " + std::to_string(i)));
+    for (std::size_t i = 0; i < doc.size(); ++i) {
+        try {
+            out.push_back(readEvent(doc[i], name + ": event " + std::to_string(i)));
+        } catch (const BadArguments& e) {
+            throw BadArguments(std::string(e.what()) + " (line " +
+                               std::to_string(lineOfElement(text, i)) + ")");
+        }
+    }
     std::stable_sort(out.begin(), out.end(),
                      [](const TimedEvent& a, const TimedEvent& b) { return a.frame < b.frame; });
     refuseRepeats(out, name);

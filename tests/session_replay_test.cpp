@@ -124,12 +124,16 @@ TEST(Replay, DamagedOrCutShortRecordingsAreRefusedWithStatus2AndSayWhere) {
          "[\n{\"frame\":0,\"dt\":0.016},\n{\"frame\":1,\"dt\"0.016},\n{\"frame\":2,\"dt\":0.016}"
          "\n]",
          {"not valid JSON", "line 3"}},
+        {"a point beyond the game's numbers",
+         R"([{"frame": 0, "down": [1e50, 2]}])",
+         {"event 0, \"down\": expected a screen point"}},
         {"a number too large for a number",
          R"([{"frame": 0, "dt": 0.008e47701}])",
          {"not valid JSON", "0.008e47701"}},
+        // The line is that of the entry, whatever its strings hold.
         {"a frame time of 0",
-         R"([{"frame": 0, "dt": 0.01}, {"frame": 5, "dt": 0}])",
-         {"event 1, \"dt\"", "more than 0"}},
+         "[\n{\"frame\": 0, \"click\": \"Odd[,{\\\"name\"},\n{\"frame\": 5,\n \"dt\": 0}\n]",
+         {"event 1, \"dt\"", "more than 0", "(line 3)"}},
         {"two frame times for one frame",
          R"([{"frame": 2, "dt": 0.01}, {"frame": 2, "dt": 0.02}])",
          {"frame 2 has more than one \"dt\""}},
