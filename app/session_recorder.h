@@ -2,9 +2,10 @@
 // Records a session as it is played, as an input file that the headless runner replays frame
 // for frame to the same end: how the session began (scene, seed, reachability, clock, screen
 // size), and for every frame its frame time, the clock, the screen size and the reachability
-// where they are not what the replay would have by then, and the input events the game received, in
-// the order it received them. Points are kept as the game got them, in the screen's own points, so
-// that the replay maps them onto the canvas and the camera as the live game did.
+// where they are not what the replay would have by then, and the input events the game
+// received, in the order it received them. Points are kept as the game got them, in the
+// screen's own points, so that the replay maps them onto the canvas and the camera as the live
+// game did.
 //
 // Free of any window system: the desktop player and a browser front end drive it alike.
 //   SessionRecorder recorder(game, seed, scene);  // once the game is prepared, before game.start
@@ -29,9 +30,9 @@ class Game;
 class SessionRecorder {
 public:
     // Begins the recording of a game about to start its first scene (`scene` as asked of
-    // game.start, empty for the first of the list) with that seed. A clock
-    // that follows the machine is pinned at the machine's time now and moves on by the frame
-    // times from here, as with --now: a replay cannot follow the machine's clock of that day.
+    // game.start, empty for the first of the list) with that seed. A clock that follows the
+    // machine is pinned at the machine's time now and moves on by the frame times from here, as
+    // with --now: a replay cannot follow the machine's clock of that day.
     SessionRecorder(Game& game, std::uint64_t seed, const std::string& scene);
 
     // Just before game.step(dt): the frame with that frame time and the input queued for it.
@@ -43,7 +44,6 @@ public:
     std::string takeNewText();
     // What is left to take, closed: the end of the file.
     std::string finishText();
-    std::int64_t frames() const { return frames_; }
 
 private:
     std::string opening() const;
