@@ -3,6 +3,7 @@
 #include "app/input_file.h"
 #include "app/options.h"
 #include "engine/audio.h"
+#include "engine/disk_data_folder.h"
 #include "engine/engine.h"
 #include "engine/render.h"
 
@@ -206,6 +207,9 @@ int runRunner(const std::vector<std::string>& args, std::ostream& out, std::ostr
         err << "tapfall-run: bad content: " << e.what() << "\n";
         return 2;
     } catch (const std::filesystem::filesystem_error& e) {
+        err << "tapfall-run: " << e.what() << "\n";
+        return 2;
+    } catch (const DataFolderInUse& e) {
         err << "tapfall-run: " << e.what() << "\n";
         return 2;
     }
