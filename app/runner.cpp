@@ -48,7 +48,7 @@ Options parseArguments(const std::vector<std::string>& args) {
         } else if (flag == "--seconds")
             o.seconds = parsePositive(flag, reader.value(flag));
         else if (flag == "--dt")
-            o.dt = parsePositive(flag, reader.value(flag));
+            o.dt = parseFrameTime(flag, reader.value(flag));
         else if (flag == "--screen") {
             const Size size = parseSize(flag, reader.value(flag));
             o.screenWidth = static_cast<float>(size.width);
@@ -61,7 +61,14 @@ Options parseArguments(const std::vector<std::string>& args) {
             throw BadArguments("unknown argument \"" + flag + "\"");
     }
     if (framesGiven && o.seconds) throw BadArguments("give --frames or --seconds, not both");
-    if (o.seconds) o.frames = static_cast<std::int64_t>(std::ceil(*o.seconds / o.dt - 1e-9));
+    if (o.seconds) {
+        // Beyond 2^53 frames a double no longer counts them one by one.
+        constexpr double kMaxFrames = 9007199254740992.0;
+        const double frames = std::ceil(*o.seconds / o.dt - 1e-9);
+        if (!(frames <= kMaxFrames))
+            throw BadArguments("--seconds: more frames than a run can count (at most 2^53)");
+        o.frames = static_cast<std::int64_t>(frames);
+    }
     return o;
 }
 
