@@ -72,6 +72,28 @@ TEST(DiskDataFolder, ASecondGameIsRefusedAndTouchesNothing) {
     EXPECT_EQ(fileNames(dir.path()), std::vector<std::string>{"preferences.json.tmp-a1B2c3"});
 }
 
+// The folder moved away while the game runs, and a new one put at its path: the game goes on in
+// the folder it locked, and never writes into the new one, which another game may own.
+TEST(DiskDataFolder, AGameKeepsToTheFolderItLocked) {
+    TempDir dir;
+    const fs::path data = dir.path() / "data";
+    fs::create_directory(data);
+    DiskDataFolder first(data);
+    fs::rename(data, dir.path() / "moved");
+    fs::create_directory(data);
+    DiskDataFolder second(data);
+    ASSERT_EQ(first.write("f", "first's"), "");
+    ASSERT_EQ(second.write("f", "second's"), "");
+    first.finish();
+    second.finish();
+    EXPECT_EQ(bytesOf(dir.path() / "moved" / "f"), "first's");
+    EXPECT_EQ(bytesOf(data / "f"), "second's");
+    std::string problem;
+    EXPECT_EQ(first.setAside("f", problem), "f.damaged-1");
+    EXPECT_EQ(fileNames(dir.path() / "moved"), std::vector<std::string>{"f.damaged-1"});
+    EXPECT_EQ(fileNames(data), std::vector<std::string>{"f"});
+}
+
 TEST(DiskDataFolder, ReadsFindTheLastWriteTakenBeforeItReachesTheDisk) {
     TempDir dir;
     DiskDataFolder folder(dir.path());
