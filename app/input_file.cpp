@@ -134,8 +134,10 @@ TimedEvent readEvent(const json& e, const std::string& where) {
             if (!v.is_string()) throw BadArguments(at + ": expected \"YYYY-MM-DD HH:MM:SS\"");
             out.clock = parseClock(at, v.get<std::string>());
         } else if (key == "dt") {
-            if (!v.is_number() || !(v.get<double>() > 0) || !std::isfinite(v.get<double>()))
-                throw BadArguments(at + ": expected a frame time in seconds, more than 0");
+            if (!v.is_number() || !(v.get<double>() > 0) || !(v.get<double>() <= kMaxFrameTime))
+                throw BadArguments(at +
+                                   ": expected a frame time in seconds, more than 0 and at most " +
+                                   std::to_string(static_cast<int>(kMaxFrameTime)));
             out.frameTime = v.get<double>();
         } else if (key == "screen") {
             out.screen = readScreenSize(v, at);
@@ -231,6 +233,9 @@ void refuseRepeats(const std::vector<TimedEvent>& sorted, const std::string& fil
 } // namespace
 
 std::vector<TimedEvent> readInputFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        throw BadArguments("--input: " + file.string() + " is not a file");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw BadArguments("--input: cannot read " + file.string());
     return readInputText({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()},

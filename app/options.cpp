@@ -44,6 +44,14 @@ namespace {
 constexpr std::size_t kFractionDigits = 7; // a tick is a ten-millionth of a second
 } // namespace
 
+double parseFrameTime(const std::string& flag, const std::string& text) {
+    const double v = parsePositive(flag, text);
+    if (v > kMaxFrameTime)
+        throw BadArguments(flag + ": a frame can last at most " +
+                           std::to_string(static_cast<int>(kMaxFrameTime)) + " seconds");
+    return v;
+}
+
 std::int64_t parseClock(const std::string& where, const std::string& text) {
     const std::size_t dot = text.find('.');
     const auto dt = parseDateTime(std::string_view(text).substr(0, dot));
@@ -140,7 +148,7 @@ PlayerOptions parsePlayerArguments(const std::vector<std::string>& args) {
         if (flag == "--window")
             o.window = parseSize(flag, reader.value(flag));
         else if (flag == "--dt")
-            o.dt = parsePositive(flag, reader.value(flag));
+            o.dt = parseFrameTime(flag, reader.value(flag));
         else if (flag == "--frames") {
             o.frames = parseWholeNumber(flag, reader.value(flag));
             if (o.frames < 1) throw BadArguments("--frames: must be at least 1");

@@ -5,6 +5,7 @@
 #include "app/options.h"
 #include "app/runner.h"
 #include "app/session_recorder.h"
+#include "engine/disk_data_folder.h"
 #include "engine/engine.h"
 #include "platform/audio.h"
 #include "platform/player.h"
@@ -101,6 +102,8 @@ int main(int argc, char** argv) {
     } catch (const PlatformError& e) {
         std::cerr << "tapfall: " << e.what() << "\n";
     } catch (const std::filesystem::filesystem_error& e) {
+        std::cerr << "tapfall: " << e.what() << "\n";
+    } catch (const DataFolderInUse& e) {
         std::cerr << "tapfall: " << e.what() << "\n";
     }
     return 2;

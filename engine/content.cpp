@@ -10,7 +10,6 @@
 #include <fstream>
 #include <initializer_list>
 #include <limits>
-#include <memory_resource>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -20,6 +19,8 @@
 namespace tapfall {
 
 namespace {
+
+constexpr std::size_t kMaxTemplateDepth = 32;
 
 std::string readFile(const std::filesystem::path& file, const std::string& shown) {
     std::ifstream in(file, std::ios::binary);
@@ -33,14 +34,6 @@ std::string readFile(const std::filesystem::path& file, const std::string& shown
     return std::move(bytes).str();
 }
 
-nlohmann::json readJsonFile(const std::filesystem::path& file, const std::string& shown) {
-    try {
-        return nlohmann::json::parse(readFile(file, shown));
-    } catch (const nlohmann::json::exception& e) {
-        throw ContentError(shown + ": not valid JSON: " + e.what());
-    }
-}
-
 // Scenes and templates, the large files, are read into a JsonTree.
 JsonTree readJsonTree(const std::filesystem::path& file, const std::string& shown) {
     const std::string text = readFile(file, shown);
@@ -48,7 +41,49 @@ JsonTree readJsonTree(const std::filesystem::path& file, const std::string& show
         return JsonTree(text);
     } catch (const JsonSyntaxError& e) {
         throw ContentError(shown + ": not valid JSON: " + e.what());
+    } catch (const JsonTooDeep& e) {
+        throw ContentError(shown + ": " + e.what());
     }
+}
+
+// A key given twice in one object: among the members of `v`, or with `within`, also in any object
+// inside it. A designer's copy-and-paste slip that would otherwise quietly keep the last.
+std::optional<std::string_view> repeatedKey(const JsonValue& v, bool within) {
+    if (v.isObject()) {
+        const auto members = v.members();
+        if (members.size() <= 16) {
+            for (std::size_t i = 0; i < members.size(); ++i)
+                for (std::size_t j = i + 1; j < members.size(); ++j)
+                    if (members[i].key == members[j].key) return members[i].key;
+        } else {
+            std::vector<std::string_view> keys;
+            keys.reserve(members.size());
+            for (const JsonMember& m : members)
+                keys.push_back(m.key);
+            std::sort(keys.begin(), keys.end());
+            if (const auto at = std::adjacent_find(keys.begin(), keys.end()); at != keys.end())
+                return *at;
+        }
+        if (within)
+            for (const JsonMember& m : members)
+                if (const auto k = repeatedKey(m.value, true)) return k;
+    } else if (v.isArray() && within) {
+        for (const JsonValue& e : v.items())
+            if (const auto k = repeatedKey(e, true)) return k;
+    }
+    return std::nullopt;
+}
+
+std::string givenTwice(std::string_view key) {
+    return "the key \"" + std::string(key) + "\" is given twice";
+}
+
+// The small files (the scene list, skies, materials), whole, with no key given twice.
+nlohmann::json readJsonFile(const std::filesystem::path& file, const std::string& shown) {
+    const JsonTree doc = readJsonTree(file, shown);
+    if (const auto k = repeatedKey(doc.root(), true))
+        throw ContentError(shown + ": " + givenTwice(*k));
+    return doc.root().toJson();
 }
 
 // The first key of `object` in sorted order for which `unknown` holds: an error names the first
@@ -185,6 +220,7 @@ private:
 
     UiRect readRect(const JsonValue& r, const std::string& path) {
         if (!r.isObject()) fail(path, "\"rect\": expected an object");
+        if (const auto k = repeatedKey(r, true)) fail(path, "\"rect\": " + givenTwice(*k));
         static constexpr std::array<std::string_view, 6> keys{"anchor", "anchorMin", "anchorMax",
                                                               "pivot",  "position",  "size"};
         if (const auto k =
@@ -204,6 +240,8 @@ private:
     ObjectData readObject(const JsonValue& o, const std::string& parentPath,
                           const std::string& where) {
         if (!o.isObject()) fail(parentPath, where + ": expected an object");
+        const auto repeated = repeatedKey(o, false);
+        if (repeated == "name") fail(parentPath, where + ": " + givenTwice(*repeated));
         static constexpr std::array<std::string_view, 11> keys{
             "id",    "name", "tag",        "active",   "position", "rotation",
             "scale", "rect", "components", "children", "template"};
@@ -225,6 +263,7 @@ private:
             fail(parentPath, where + ": an object needs a \"name\"");
         out.name = value(o, "name", out.name, parentPath);
         const std::string path = parentPath.empty() ? out.name : parentPath + "/" + out.name;
+        if (repeated) fail(path, givenTwice(*repeated));
         if (const auto k =
                 firstUnknownKey(o, [](std::string_view key) { return !among(key, keys); }))
             fail(path, "unknown key \"" + std::string(*k) + "\"");
@@ -255,11 +294,15 @@ private:
                     }))
                     fail(path, name + " has no field \"" + std::string(*k) +
                                    "\" (its fields: " + keysOf(*cls) + ")");
+                if (const auto k = repeatedKey(c, false)) fail(path, name + ": " + givenTwice(*k));
                 ComponentData data;
                 data.cls = cls;
-                // In the file's order, so that of repeated fields the last counts.
-                for (const JsonMember& m : c.members())
-                    if (m.key != "class") data.fields[std::string(m.key)] = m.value.toJson();
+                for (const JsonMember& m : c.members()) {
+                    if (m.key == "class") continue;
+                    if (const auto k = repeatedKey(m.value, true))
+                        fail(path, name + "." + std::string(m.key) + ": " + givenTwice(*k));
+                    data.fields[std::string(m.key)] = m.value.toJson();
+                }
                 out.components.push_back(std::move(data));
             }
         }
@@ -312,11 +355,9 @@ private:
 
     Content& content_;
     std::string file_;
-    // The classes on each object with an id, looked up for every reference checked. The table's
-    // entries sit together in one arena, and each list of classes, which objects mostly share, is
-    // kept once: a lookup touches little memory.
-    std::pmr::monotonic_buffer_resource idsMemory_;
-    std::pmr::unordered_map<std::string, const std::vector<const ClassInfo*>*> ids_{&idsMemory_};
+    // The classes on each object with an id, looked up for every reference checked. Each list of
+    // classes, which objects mostly share, is kept once: a lookup touches little memory.
+    std::unordered_map<std::string, const std::vector<const ClassInfo*>*> ids_;
     std::set<std::vector<const ClassInfo*>> classLists_;
 };
 
@@ -374,6 +415,8 @@ const SceneData& Content::scene(int buildIndex) {
     const JsonTree doc = readJsonTree(resolve(shown), shown);
     const JsonValue* objects = doc.root().isObject() ? doc.root().find("objects") : nullptr;
     if (!objects) throw ContentError(shown + ": expected {\"objects\": [...]}");
+    if (const auto k = repeatedKey(doc.root(), false))
+        throw ContentError(shown + ": " + givenTwice(*k));
     if (const auto k = firstUnknownKey(
             doc.root(), [](std::string_view key) { return key != "objects" && key != "sky"; }))
         throw ContentError(shown + ": unknown key \"" + std::string(*k) + "\"");
@@ -404,6 +447,12 @@ const ObjectTemplate& Content::objectTemplate(const std::string& path) {
                 chain += r + " → ";
             throw ContentError("the template " + path + " refers to itself (" + chain + path + ")");
         }
+    // Each template read inside another deepens the loader's stack, and the copies built from
+    // them the game's object tree.
+    if (templatesBeingRead_.size() == kMaxTemplateDepth)
+        throw ContentError("the template " + path + " is placed inside more than " +
+                           std::to_string(kMaxTemplateDepth) +
+                           " templates read one inside another");
     const std::filesystem::path file = resolve(path);
     templatesBeingRead_.push_back(path);
     struct Pop {
@@ -415,6 +464,8 @@ const ObjectTemplate& Content::objectTemplate(const std::string& path) {
     if (!object ||
         firstUnknownKey(doc.root(), [](std::string_view key) { return key != "object"; }))
         throw ContentError(path + ": expected {\"object\": {...}}");
+    if (const auto k = repeatedKey(doc.root(), false))
+        throw ContentError(path + ": " + givenTwice(*k));
     auto t = std::make_unique<ObjectTemplate>();
     t->path = path;
     t->root = ContentReader(*this, path).readSingle(*object);

@@ -1,5 +1,6 @@
 #include "engine/json_tree.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <optional>
@@ -9,6 +10,25 @@
 #include <vector>
 
 namespace tapfall {
+
+void* JsonArena::allocate(std::size_t bytes, std::size_t alignment) {
+    const std::size_t skip =
+        (alignment - reinterpret_cast<std::uintptr_t>(free_) % alignment) % alignment;
+    if (!free_ || skip + bytes > left_) {
+        // Each block twice the last, so that a tree takes few blocks and at most about twice
+        // what it needs; a request larger than that gets a block of its own size.
+        const std::size_t size = std::max(nextBlock_, bytes + alignment);
+        nextBlock_ = size * 2;
+        blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
+        free_ = blocks_.back().get();
+        left_ = size;
+        return allocate(bytes, alignment);
+    }
+    std::byte* at = free_ + skip;
+    free_ = at + bytes;
+    left_ -= skip + bytes;
+    return at;
+}
 
 const JsonValue* JsonValue::find(std::string_view key) const {
     const auto all = members();
@@ -83,7 +103,7 @@ nlohmann::json JsonValue::toJson() const {
 // closes.
 class JsonTreeBuilder {
 public:
-    explicit JsonTreeBuilder(std::pmr::memory_resource& arena) : arena_(arena) {}
+    explicit JsonTreeBuilder(JsonArena& arena) : arena_(arena) {}
 
     void null() { push({}); }
     void boolean(bool b) { push(makeBool(b)); }
@@ -93,6 +113,7 @@ public:
     void string(std::string_view s) { push(makeString(s)); }
     void key(std::string_view k) { key_ = copy(k); }
     void open(bool object) {
+        if (open_.size() == kMaxJsonDepth) throw tooDeep();
         open_.push_back({stack_.size(), key_, object});
         key_ = {};
     }
@@ -119,17 +140,19 @@ public:
     JsonValue root() const { return stack_.front().value; }
 
     // simdjson's document, each array and object written straight into its block; no deeper
-    // than simdjson's 1024 levels. Each value is read as the type simdjson found, which cannot
-    // fail.
-    JsonValue copy(simdjson::dom::element e) {
+    // than simdjson's 1024 levels, and refused past kMaxJsonDepth. Each value is read as the
+    // type simdjson found, which cannot fail.
+    JsonValue copy(simdjson::dom::element e, std::size_t depth = 0) {
         using Type = simdjson::dom::element_type;
+        const bool nests = e.type() == Type::ARRAY || e.type() == Type::OBJECT;
+        if (nests && depth == kMaxJsonDepth) throw tooDeep();
         switch (e.type()) {
         case Type::ARRAY: {
             const simdjson::dom::array array = e.get_array().value_unsafe();
             const auto count = static_cast<std::size_t>(std::distance(array.begin(), array.end()));
             JsonValue* items = allocate<JsonValue>(count);
             for (JsonValue* item = items; const simdjson::dom::element from : array)
-                *item++ = copy(from);
+                *item++ = copy(from, depth + 1);
             return sequence(JsonValue::Kind::Array, items, count);
         }
         case Type::OBJECT: {
@@ -138,7 +161,7 @@ public:
                 static_cast<std::size_t>(std::distance(object.begin(), object.end()));
             JsonMember* members = allocate<JsonMember>(count);
             for (JsonMember* member = members; const simdjson::dom::key_value_pair from : object)
-                *member++ = {copy(from.key), copy(from.value)};
+                *member++ = {copy(from.key), copy(from.value, depth + 1)};
             return sequence(JsonValue::Kind::Object, members, count);
         }
         case Type::INT64: {
@@ -158,6 +181,11 @@ public:
             break;
         }
         return {};
+    }
+
+    static JsonTooDeep tooDeep() {
+        return JsonTooDeep("arrays and objects nested deeper than " +
+                           std::to_string(kMaxJsonDepth) + " levels");
     }
 
 private:
@@ -218,7 +246,7 @@ private:
         key_ = {};
     }
 
-    std::pmr::memory_resource& arena_;
+    JsonArena& arena_;
     std::vector<JsonMember> stack_; // each value under its key (none in arrays)
     std::vector<Open> open_;
     std::string_view key_;

@@ -1,12 +1,14 @@
 #pragma once
 // A JSON file read whole for the content loader. Every value lives in one arena owned by the
-// tree and freed with it at once, instead of the JSON library's node per member and value.
-// Values read as nlohmann::json reads them: objects keep their members in the file's order,
-// repeats included, and the last of repeated keys is the one that counts.
+// tree and freed with it at once, instead of the JSON library's node per member and value: the
+// tree takes memory in proportion to the file. Values read as nlohmann::json reads them: objects
+// keep their members in the file's order, repeats included, and the last of repeated keys is the
+// one that counts. A file nested deeper than kMaxJsonDepth arrays and objects is refused, so that
+// nothing built from the tree later needs a deeper stack.
 
 #include <cstddef>
 #include <cstdint>
-#include <memory_resource>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <span>
 #include <stdexcept>
@@ -79,9 +81,33 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Arrays and objects inside one another, at most.
+inline constexpr std::size_t kMaxJsonDepth = 256;
+
+// A text nested deeper than kMaxJsonDepth; the message says so.
+class JsonTooDeep : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Memory handed out in order from a few large blocks and given back all at once: the values of
+// a tree are never freed one by one.
+class JsonArena {
+public:
+    explicit JsonArena(std::size_t firstBlock) : nextBlock_(firstBlock < 256 ? 256 : firstBlock) {}
+    void* allocate(std::size_t bytes, std::size_t alignment);
+
+private:
+    std::vector<std::unique_ptr<std::byte[]>> blocks_;
+    std::byte* free_ = nullptr;
+    std::size_t left_ = 0;
+    std::size_t nextBlock_;
+};
+
 class JsonTree {
 public:
-    // Accepts exactly what nlohmann::json::parse accepts; throws JsonSyntaxError.
+    // Accepts exactly what nlohmann::json::parse accepts, up to kMaxJsonDepth; throws
+    // JsonSyntaxError or JsonTooDeep.
     explicit JsonTree(std::string_view text);
     JsonTree(const JsonTree&) = delete;
     JsonTree& operator=(const JsonTree&) = delete;
@@ -89,7 +115,7 @@ public:
     const JsonValue& root() const { return root_; }
 
 private:
-    std::pmr::monotonic_buffer_resource arena_;
+    JsonArena arena_;
     JsonValue root_;
 };
 

@@ -5,7 +5,7 @@
 
 #include "engine/field_codec.h"
 
-#include <memory_resource>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -26,9 +26,7 @@ private:
     // The objects of one file (a scene, or one copy of a template) by id.
     struct Scope : BuildContext {
         Game* game = nullptr;
-        // Entries made together and looked up for every reference assigned: kept together.
-        std::pmr::monotonic_buffer_resource idsMemory;
-        std::pmr::unordered_map<std::string, SceneObject*> ids{&idsMemory};
+        std::unordered_map<std::string, SceneObject*> ids;
         SceneObject* objectById(const std::string& id) const override { return ids.at(id); }
         const void* asset(AssetKind kind, const std::string& path) const override;
     };

@@ -46,7 +46,7 @@ std::string asTheTreeReadsIt(const std::string& text) {
 }
 
 TEST(JsonTree, ReadsEveryTextAsNlohmannDoes) {
-    const std::string deep = std::string(2000, '[') + std::string(2000, ']');
+    const std::string deep = std::string(kMaxJsonDepth, '[') + std::string(kMaxJsonDepth, ']');
     const std::string cases[] = {
         R"({"objects": [{"id": "a", "name": "A", "position": [1, 2.5, -3],
             "components": [{"class": "P", "on": true, "off": false, "none": null}]}]})",
@@ -62,7 +62,7 @@ TEST(JsonTree, ReadsEveryTextAsNlohmannDoes) {
         "\xEF\xBB\xBF{\"a\": 1}",
         std::string("{\"a\": 1}\0{", 10),
         R"(["\u0000\"\\\/\b\f\n\r\t", "\ud83d\ude00", "é金"])",
-        // Deeper than simdjson goes.
+        // As deep as the tree goes.
         deep,
         // Not JSON: the message, with its line and column.
         R"({"objects": [{"name": "A",}]})",
@@ -81,11 +81,35 @@ TEST(JsonTree, ReadsEveryTextAsNlohmannDoes) {
     }
 }
 
-// A scene's repeated keys and several mistakes in one object: the last of repeated keys counts,
-// and of several wrong keys the first in sorted order is named.
+// Deeper than the limit, whichever parser reads the text (simdjson goes to 1024 levels, nlohmann
+// to any depth): refused, never read on to the end of the stack.
+TEST(JsonTree, RefusesTextsNestedBeyondTheLimit) {
+    for (const std::size_t depth : {kMaxJsonDepth + 1, std::size_t{1500}, std::size_t{20000}}) {
+        SCOPED_TRACE(depth);
+        const std::string arrays = std::string(depth, '[') + std::string(depth, ']');
+        std::string objects;
+        for (std::size_t i = 0; i < depth; ++i)
+            objects += "{\"a\":";
+        objects += "1" + std::string(depth, '}');
+        for (const std::string& text : {arrays, objects})
+            EXPECT_THROW(JsonTree{text}, JsonTooDeep);
+    }
+}
+
+std::string nestedObjects(int depth) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < depth; ++i)
+        text += R"({"name": "N", "children": [)";
+    for (int i = 0; i < depth; ++i)
+        text += "]}";
+    return text + "]}";
+}
+
+// A scene's repeated keys and several mistakes in one object: a key given twice is refused
+// wherever it is, and of several wrong keys the first in sorted order is named.
 TEST(JsonTree, TheLoaderNamesTheSameMistakes) {
     const struct {
-        const char* scene;
+        std::string scene;
         const char* expected; // the error, or the first root's name and text
     } cases[] = {
         {R"({"objects": [{"name": "A", "zeta": 1, "beta": 2, "Zed": 3}]})",
@@ -97,9 +121,20 @@ TEST(JsonTree, TheLoaderNamesTheSameMistakes) {
              {"class": "TextLabel", "text": 5, "fontSize": "big"}]}]})",
          "scenes/S.json: object \"A\": TextLabel.fontSize: expected a number"},
         {R"({"zz": 1, "objects": [], "aa": 2})", "scenes/S.json: unknown key \"aa\""},
-        {R"({"objects": [{"name": "A", "name": "B", "components": [
+        {R"({"objects": [{"name": "A", "components": [{"class": "TextLabel", "text": "only"}]}]})",
+         "A only"},
+        {R"({"objects": [{"name": "A", "name": "B"}]})",
+         "scenes/S.json: objects[0]: the key \"name\" is given twice"},
+        {R"({"objects": [{"name": "A", "children": [{"name": "B", "tag": "x", "tag": "y"}]}]})",
+         "scenes/S.json: object \"A/B\": the key \"tag\" is given twice"},
+        {R"({"objects": [{"name": "A", "components": [
              {"class": "TextLabel", "text": "first", "text": "last"}]}]})",
-         "B last"},
+         "scenes/S.json: object \"A\": TextLabel: the key \"text\" is given twice"},
+        {R"({"objects": [{"name": "A", "rect": {"size": [1, 2], "size": [3, 4]}}]})",
+         "scenes/S.json: object \"A\": \"rect\": the key \"size\" is given twice"},
+        {R"({"objects": [], "objects": []})", "scenes/S.json: the key \"objects\" is given twice"},
+        // The scene that used to take the loader down: objects 20,000 deep.
+        {nestedObjects(20000), "scenes/S.json: arrays and objects nested deeper than 256 levels"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scene);

@@ -134,6 +134,10 @@ TEST(Replay, DamagedOrCutShortRecordingsAreRefusedWithStatus2AndSayWhere) {
         {"a frame time of 0",
          "[\n{\"frame\": 0, \"click\": \"Odd[,{\\\"name\"},\n{\"frame\": 5,\n \"dt\": 0}\n]",
          {"event 1, \"dt\"", "more than 0", "(line 3)"}},
+        // A frame of hours would run its physics steps for as long.
+        {"a frame time of a thousand seconds",
+         R"([{"frame": 0, "dt": 1000}])",
+         {"event 0, \"dt\"", "at most 60"}},
         {"two frame times for one frame",
          R"([{"frame": 2, "dt": 0.01}, {"frame": 2, "dt": 0.02}])",
          {"frame 2 has more than one \"dt\""}},
