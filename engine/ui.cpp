@@ -19,6 +19,8 @@ void TextLabel::describe(ClassBuilder<TextLabel>& c) {
 }
 TAPFALL_REGISTER(TextLabel)
 
+TAPFALL_REGISTER(ScreenAnchor)
+
 void Button::describe(ClassBuilder<Button>& c) {
     c.field("interactable", &Button::interactable);
     c.field("color", &Button::color);
@@ -144,6 +146,10 @@ Rect Canvas::screenRect() const {
     return {(screenWidth - w) / 2, (screenHeight - h) / 2, w, h};
 }
 
+Rect Canvas::fullScreen() const {
+    return {0, 0, screenWidth, screenHeight};
+}
+
 Rect Canvas::rectOf(const SceneObject& object) const {
     Rect parent = screenRect();
     for (const SceneObject* p = object.parent(); p; p = p->parent())
@@ -156,6 +162,7 @@ Rect Canvas::rectOf(const SceneObject& object) const {
 
 Rect Canvas::rectIn(const SceneObject& object, Rect parent) const {
     if (!object.rect()) return parent;
+    if (object.getComponent<ScreenAnchor>()) parent = fullScreen();
     // Rectangles are authored in canvas units; resolve them in screen pixels.
     UiRect r = *object.rect();
     const float s = scale();

@@ -1,6 +1,8 @@
 #pragma once
 // The on-screen UI: plain panels, text labels and buttons. Each sits on its scene object's
-// rectangle (UiRect) on the 1080 × 1920 canvas; the renderer draws them from this model.
+// rectangle (UiRect) on the 1080 × 1920 canvas; the renderer draws them from this model. An
+// element with a ScreenAnchor is placed on the whole screen instead of the canvas, so that a
+// screen of another shape than the canvas's is used to its edges.
 
 #include "engine/assets.h"
 #include "engine/field_codec.h"
@@ -28,6 +30,14 @@ public:
     float fontSize = 40;
     TextAlignment alignment = TextAlignment::Center;
     static void describe(ClassBuilder<TextLabel>& c);
+};
+
+// Places its element's rectangle in the whole screen instead of its parent's: the anchors
+// then reach the screen's edges, bars included. Sizes and offsets stay in canvas units, at the
+// canvas's scale. Without one, an element keeps its letterboxed place on the canvas.
+class ScreenAnchor : public Component {
+public:
+    static void describe(ClassBuilder<ScreenAnchor>&) {}
 };
 
 // A click listener bound in scene data: a public operation of a script, with its argument.
@@ -84,6 +94,7 @@ struct Canvas {
     float screenHeight = kReferenceHeight;
     float scale() const;
     Rect screenRect() const; // the canvas on the screen, in screen pixels
+    Rect fullScreen() const; // the whole screen, bars included
     // The screen rectangle of a UI element, through its parents' rectangles.
     Rect rectOf(const SceneObject& object) const;
     // The same, given the screen rectangle it sits in (its parent's, or the canvas's): for a
