@@ -69,5 +69,56 @@ TEST(PlayerSide, APanelThatPopsUpClosesByItsButtonAndOnItsOwn) {
     }
 }
 
+// With seed 1 the pipe, slid under the green spawn point, catches 14 animals before a slide
+// back to the middle meets the bomb (see scenario_arcade_test.cpp).
+TEST(PlayerSide, TheArcadeShowsTheScoreWhilePlayingAndTheScoreAndTheBestAtGameOver) {
+    for (const char* shape : kShapes) {
+        SCOPED_TRACE(shape);
+        TempDir data;
+        const double width = std::stod(shape);
+        const std::string slides = R"([{"frame": 5, "tap": [)" + std::to_string(width * 0.74) +
+                                   R"(, 960]}, {"frame": 5600, "tap": [)" +
+                                   std::to_string(width * 0.26) + R"(, 960]}])";
+        const auto arcade = [&](int frames, const std::string& input) {
+            return Shot{play(data.path(), input,
+                             {"--content", kContent, "--scene", "Arcade", "--seed", "1", "--frames",
+                              std::to_string(frames), "--screen", shape})};
+        };
+        const Shot playing = arcade(3000, slides);
+        ASSERT_EQ(playing.run.status, 0) << playing.run.err;
+        const std::string midway = playing.text("Canvas/InGame/Score");
+        EXPECT_NE(midway, "得分 Score 0");
+        EXPECT_FALSE(playing.shown("Canvas/GameOver"));
+
+        const Shot over = arcade(5720, slides);
+        EXPECT_TRUE(over.shown("Canvas/GameOver"));
+        EXPECT_EQ(over.text("Canvas/GameOver/Reason"), "管子接到了炸弹 The pipe caught a bomb");
+        EXPECT_EQ(over.text("Canvas/GameOver/Result"),
+                  "得分 Score 14\n最高 Best 14  新纪录！ New best!");
+        EXPECT_EQ(over.run.prefs.at("ArcadeBestScore"), 14);
+
+        // The next launch: the pipe stays in the middle and meets the first bomb early; the
+        // best of the last launch is still there.
+        const Shot again = arcade(1500, "[]");
+        EXPECT_TRUE(again.shown("Canvas/GameOver"));
+        EXPECT_EQ(again.text("Canvas/GameOver/Result"), "得分 Score 0\n最高 Best 14");
+    }
+}
+
+TEST(PlayerSide, TheArcadeShopHoldsTheGameAndAnswersEveryTap) {
+    TempDir data;
+    const Shot shop = playOn(data.path(), "1080x1920", "Arcade", 400, R"([
+        {"frame": 5, "click": "Canvas/InGame/ShopButton"},
+        {"frame": 300, "click": "Canvas/ShopPanel/FootballButton"},
+        {"frame": 340, "click": "Canvas/ShopPanel/AnimalButton"}
+    ])");
+    ASSERT_EQ(shop.run.status, 0) << shop.run.err;
+    EXPECT_TRUE(shop.shown("Canvas/ShopPanel"));
+    // Only the spawn of frame 0: no animal is thrown while the shop is open.
+    EXPECT_EQ(shop.at("Spawner").at("sounds").size(), 1u);
+    EXPECT_TRUE(shop.shown("Canvas/ShopPanel/NeedPointsMessage"));
+    EXPECT_TRUE(shop.shown("Canvas/ShopPanel/InUseMessage"));
+}
+
 } // namespace
 } // namespace tapfall::testing
