@@ -69,6 +69,46 @@ TEST(PlayerSide, APanelThatPopsUpClosesByItsButtonAndOnItsOwn) {
     }
 }
 
+TEST(PlayerSide, TheSignInScreenAlwaysSaysWhereThePlayerStands) {
+    for (const char* shape : kShapes) {
+        SCOPED_TRACE(shape);
+        TempDir data;
+        const auto signIn = [&](const char* now, const std::string& input) {
+            return Shot{play(data.path(), input,
+                             {"--content", kContent, "--scene", "SignIn", "--frames", "40",
+                              "--screen", shape, "--now", now})};
+        };
+        // The first day counts as signed in: the screen says so, and a tap is refused on it.
+        const Shot first = signIn("2026-12-23 08:00:00", "[]");
+        ASSERT_EQ(first.run.status, 0) << first.run.err;
+        EXPECT_EQ(
+            first.text("Canvas/Main/StatusPanel/StatusText"),
+            "首日已算签到 Your first day counts as signed in\n下次签到 Next sign-in in 16:00:00");
+        EXPECT_EQ(first.text("Canvas/Main/StatusPanel/StreakText"),
+                  "连签第 0 天，共 7 天 Day 0 of 7");
+        EXPECT_FALSE(first.shown("Canvas/Main/RefusedMessage"));
+        const Shot refused =
+            signIn("2026-12-23 08:00:00", "[" + tapOn(first, "Canvas/Main/SignInButton", 20) + "]");
+        EXPECT_EQ(refused.run.out, "20 info 今天已经签到过了！\n");
+        EXPECT_TRUE(refused.shown("Canvas/Main/RefusedMessage"));
+        EXPECT_TRUE(refused.shown("Canvas/Main/SignInButton"));
+
+        // The next day a sign-in is open, and a tap signs in.
+        const Shot open = signIn("2026-12-24 20:30:00", "[]");
+        EXPECT_EQ(open.text("Canvas/Main/StatusPanel/StatusText"),
+                  "现在可以签到！ Sign-in is open now");
+        const Shot signedIn =
+            signIn("2026-12-24 20:30:00", "[" + tapOn(open, "Canvas/Main/SignInButton", 20) + "]");
+        EXPECT_EQ(signedIn.run.out, "");
+        EXPECT_TRUE(signedIn.shown("Canvas/Main/SuccessPanel"));
+        EXPECT_FALSE(signedIn.shown("Canvas/Main/RefusedMessage"));
+        EXPECT_EQ(signedIn.text("Canvas/Main/StatusPanel/StatusText"),
+                  "今天已签到 ✓ Signed in today\n下次签到 Next sign-in in 03:30:00");
+        EXPECT_EQ(signedIn.text("Canvas/Main/StatusPanel/StreakText"),
+                  "连签第 1 天，共 7 天 Day 1 of 7");
+    }
+}
+
 // With seed 1 the pipe, slid under the green spawn point, catches 14 animals before a slide
 // back to the middle meets the bomb (see scenario_arcade_test.cpp).
 TEST(PlayerSide, TheArcadeShowsTheScoreWhilePlayingAndTheScoreAndTheBestAtGameOver) {
