@@ -109,6 +109,44 @@ TEST(PlayerSide, TheSignInScreenAlwaysSaysWhereThePlayerStands) {
     }
 }
 
+TEST(PlayerSide, TheTapSandboxIsPlayedToItsGoalAndAgain) {
+    // Each of the four shapes pressed and released in turn breaks it after its shrink (the
+    // capsule's takes a second).
+    const auto breakAll = [](int frame) {
+        std::string events;
+        for (const char* shape : {"Red", "Orange", "Blue", "Green"})
+            for (const char* step : {"press", "release"})
+                events += R"(, {"frame": )" + std::to_string(frame++) + R"(, ")" + step +
+                          R"(": "Targets/)" + shape + R"("})";
+        return events;
+    };
+    const auto input = [](const std::string& events) { return "[" + events.substr(2) + "]"; };
+    for (const char* shape : kShapes) {
+        SCOPED_TRACE(shape);
+        TempDir data;
+        const std::string first = breakAll(5);
+        const Shot done = playOn(data.path(), shape, "TapSandbox", 100, input(first));
+        ASSERT_EQ(done.run.status, 0) << done.run.err;
+        EXPECT_TRUE(done.shown("Canvas/GoalPanel"));
+        EXPECT_EQ(done.text("Canvas/Goal/Text"),
+                  "目标：打碎四个形状，还剩 0 个 Goal: break the four shapes, 0 left");
+
+        // Play again: the shapes are back and the goal is there to reach once more.
+        const std::string again =
+            first + ", " + tapOn(done, "Canvas/GoalPanel/PlayAgainButton", 100);
+        const Shot fresh = playOn(data.path(), shape, "TapSandbox", 110, input(again));
+        EXPECT_EQ(fresh.run.err, "");
+        EXPECT_FALSE(fresh.shown("Canvas/GoalPanel"));
+        for (const char* target :
+             {"Targets/Red", "Targets/Orange", "Targets/Blue", "Targets/Green"})
+            EXPECT_TRUE(fresh.shown(target)) << target;
+        EXPECT_EQ(fresh.text("Canvas/Goal/Text"),
+                  "目标：打碎四个形状，还剩 4 个 Goal: break the four shapes, 4 left");
+        EXPECT_TRUE(playOn(data.path(), shape, "TapSandbox", 220, input(again + breakAll(110)))
+                        .shown("Canvas/GoalPanel"));
+    }
+}
+
 // With seed 1 the pipe, slid under the green spawn point, catches 14 animals before a slide
 // back to the middle meets the bomb (see scenario_arcade_test.cpp).
 TEST(PlayerSide, TheArcadeShowsTheScoreWhilePlayingAndTheScoreAndTheBestAtGameOver) {
