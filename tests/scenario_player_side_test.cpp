@@ -48,6 +48,46 @@ std::string tapOn(const Shot& shot, const std::string& path, int frame) {
            std::to_string(y) + "]}";
 }
 
+// Every scene is reached from the start menu or the coins hub, and every scene leads back: a
+// tap on each button where it is drawn, then the loading screen, then the scene it names.
+TEST(PlayerSide, EveryWayFromTheStartMenuToEverySceneAndBackIsATapAway) {
+    struct Way {
+        const char* from;
+        const char* button;
+        const char* to;
+    };
+    const Way ways[] = {
+        {"StartMenu", "Canvas/MenuPanel/StartButton", "ATE1"},
+        {"StartMenu", "Canvas/MenuPanel/TapSandboxButton", "TapSandbox"},
+        {"StartMenu", "Canvas/MenuPanel/ProximitySandboxButton", "ProximitySandbox"},
+        {"StartMenu", "Canvas/MenuPanel/ContactSandboxButton", "ContactSandbox"},
+        {"ATE1", "Canvas/ArcadeButton", "Arcade"},
+        {"ATE1", "Canvas/SignInButton", "SignIn"},
+        {"ATE1", "Canvas/NextSceneButton", "NextScene"},
+        {"ATE1", "Canvas/HomeButton", "StartMenu"},
+        {"Arcade", "Canvas/BackButton", "ATE1"},
+        {"Arcade", "Canvas/HomeButton", "StartMenu"},
+        {"SignIn", "Canvas/Main/BackButton", "ATE1"},
+        {"SignIn", "Canvas/Main/HomeButton", "StartMenu"},
+        {"NextScene", "Canvas/BackButton", "ATE1"},
+        {"NextScene", "Canvas/HomeButton", "StartMenu"},
+        {"TapSandbox", "Canvas/HomeButton", "StartMenu"},
+        {"ProximitySandbox", "Canvas/HomeButton", "StartMenu"},
+        {"ContactSandbox", "Canvas/HomeButton", "StartMenu"},
+    };
+    for (const char* shape : kShapes)
+        for (const Way& w : ways) {
+            SCOPED_TRACE(std::string(shape) + " " + w.from + " -> " + w.to);
+            TempDir data;
+            const Shot before = playOn(data.path(), shape, w.from, 2);
+            ASSERT_EQ(before.run.status, 0) << before.run.err;
+            const Shot after =
+                playOn(data.path(), shape, w.from, 200, "[" + tapOn(before, w.button, 2) + "]");
+            EXPECT_EQ(after.run.err, "");
+            EXPECT_EQ(after.run.tree.at("scene"), w.to);
+        }
+}
+
 TEST(PlayerSide, APanelThatPopsUpClosesByItsButtonAndOnItsOwn) {
     for (const char* shape : kShapes) {
         SCOPED_TRACE(shape);
