@@ -187,6 +187,40 @@ TEST(PlayerSide, TheTapSandboxIsPlayedToItsGoalAndAgain) {
     }
 }
 
+TEST(PlayerSide, TheSoundSettingsAreKeptAcrossARelaunch) {
+    const auto clicks = [](const Shot& shot) {
+        int n = 0;
+        const json audio = shot.at("Audio");
+        for (const json& sound : audio.at("sounds"))
+            n += sound.at("clip") == "sounds/click.wav";
+        return n;
+    };
+    for (const char* shape : kShapes) {
+        SCOPED_TRACE(shape);
+        TempDir data;
+        const Shot menu = playOn(data.path(), shape, "StartMenu", 2);
+        ASSERT_EQ(menu.run.status, 0) << menu.run.err;
+        EXPECT_EQ(menu.text("Canvas/MenuPanel/SettingsPanel/MusicButton/Label"),
+                  "音乐 Music: 开 On");
+        // Settings, then music off and sound off: three clicks, the last one silent.
+        const Shot set =
+            playOn(data.path(), shape, "StartMenu", 40,
+                   "[" + tapOn(menu, "Canvas/MenuPanel/SettingsButton", 5) + ", " +
+                       tapOn(menu, "Canvas/MenuPanel/SettingsPanel/MusicButton", 10) + ", " +
+                       tapOn(menu, "Canvas/MenuPanel/SettingsPanel/SoundButton", 15) + "]");
+        EXPECT_EQ(set.run.err, "");
+        EXPECT_EQ(set.run.prefs, (json{{"MusicOn", 0}, {"SoundOn", 0}}));
+        EXPECT_EQ(clicks(set), 2);
+
+        // The next launch starts with both off, and the hub's settings say so too.
+        const Shot again = playOn(data.path(), shape, "ATE1", 30,
+                                  R"([{"frame": 5, "click": "Canvas/SettingsButton"}])");
+        EXPECT_EQ(again.text("Canvas/SettingsPanel/MusicButton/Label"), "音乐 Music: 关 Off");
+        EXPECT_EQ(again.text("Canvas/SettingsPanel/SoundButton/Label"), "音效 Sound: 关 Off");
+        EXPECT_EQ(clicks(again), 0);
+    }
+}
+
 // With seed 1 the pipe, slid under the green spawn point, catches 14 animals before a slide
 // back to the middle meets the bomb (see scenario_arcade_test.cpp).
 TEST(PlayerSide, TheArcadeShowsTheScoreWhilePlayingAndTheScoreAndTheBestAtGameOver) {
