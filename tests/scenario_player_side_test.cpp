@@ -48,6 +48,29 @@ std::string tapOn(const Shot& shot, const std::string& path, int frame) {
            std::to_string(y) + "]}";
 }
 
+// The mapping of docs/runner.md: an anchored element in the screen's corner, one that is not
+// in its letterboxed place on the canvas.
+TEST(PlayerSide, AnchoredElementsReachTheScreensEdgesAndTheRestKeepsTheLetterbox) {
+    struct Case {
+        const char* shape;
+        double width, height, canvasX, canvasY; // the canvas's lower-left corner on the screen
+    };
+    const Case cases[] = {{"1080x1920", 1080, 1920, 0, 0},
+                          {"1080x2340", 1080, 2340, 0, 210},
+                          {"1440x1920", 1440, 1920, 180, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        TempDir data;
+        const Shot hub = playOn(data.path(), c.shape, "ATE1", 1);
+        ASSERT_EQ(hub.run.status, 0) << hub.run.err;
+        EXPECT_EQ(hub.at("Canvas/HomeButton").at("rect"), (json{24, c.height - 144, 210, 120}));
+        EXPECT_EQ(hub.at("Canvas/Background").at("rect"), (json{0, 0, c.width, c.height}));
+        const json gift = hub.at("Canvas/Add1000Button").at("rect");
+        EXPECT_NEAR(gift[0].get<double>() + gift[2].get<double>() / 2, c.canvasX + 291.6, 1e-3);
+        EXPECT_NEAR(gift[1].get<double>() + gift[3].get<double>() / 2, c.canvasY + 1344, 1e-3);
+    }
+}
+
 // Every scene is reached from the start menu or the coins hub, and every scene leads back: a
 // tap on each button where it is drawn, then the loading screen, then the scene it names.
 TEST(PlayerSide, EveryWayFromTheStartMenuToEverySceneAndBackIsATapAway) {
