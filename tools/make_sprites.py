@@ -541,8 +541,6 @@ def sprites():
     out["sprites/ui/panel.png"] = lambda: panel(256, 256, 20)
     out["sprites/ui/panel_wide.png"] = lambda: panel(320, 80, 20)
     out["sprites/ui/button.png"] = lambda: button(210, 70, 22)
-    out["sprites/ui/button_wide.png"] = lambda: button(320, 64, 22)
-    out["sprites/ui/button_round.png"] = lambda: button(70, 70, 22)
     for name, draw in ICONS.items():
         out[f"sprites/ui/icon_{name}.png"] = draw
     return out
