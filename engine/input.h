@@ -74,6 +74,8 @@ public:
     // Fed by the platform.
     void queue(InputEvent event) { queued_.push_back(std::move(event)); }
     void setScreenSize(float width, float height);
+    // The screen's safe insets, in its pixels; kept across changes of its size.
+    void setSafeInsets(ScreenInsets insets) { canvas_.safeInsets = insets; }
     // Where events that name something missing are reported (the runner prints them).
     void setProblemReporter(std::function<void(const std::string&)> report) {
         report_ = std::move(report);

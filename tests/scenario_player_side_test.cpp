@@ -68,6 +68,27 @@ TEST(PlayerSide, AnchoredElementsReachTheScreensEdgesAndTheRestKeepsTheLetterbox
         const json gift = hub.at("Canvas/Add1000Button").at("rect");
         EXPECT_NEAR(gift[0].get<double>() + gift[2].get<double>() / 2, c.canvasX + 291.6, 1e-3);
         EXPECT_NEAR(gift[1].get<double>() + gift[3].get<double>() / 2, c.canvasY + 1344, 1e-3);
+
+        // A notch 100 pixels deep and rounded corners of 30: the corner buttons stay clear of
+        // them, the background still fills the screen.
+        const Shot notched = Shot{play(data.path(), "[]",
+                                       {"--content", kContent, "--scene", "ATE1", "--frames", "1",
+                                        "--screen", c.shape, "--safe-area", "30,30,30,100"})};
+        ASSERT_EQ(notched.run.status, 0) << notched.run.err;
+        EXPECT_EQ(notched.at("Canvas/HomeButton").at("rect"), (json{54, c.height - 244, 210, 120}));
+        EXPECT_EQ(notched.at("Canvas/SettingsButton").at("rect"),
+                  (json{c.width - 264, c.height - 244, 210, 120}));
+        EXPECT_EQ(notched.at("Canvas/Background").at("rect"), (json{0, 0, c.width, c.height}));
+    }
+}
+
+TEST(PlayerSide, ASafeAreaThatIsNotFourInsetsIsRefused) {
+    for (const char* bad : {"1,2,3", "1,2,3,4,5", "0,0,0,-1", "0,0,x,0"}) {
+        SCOPED_TRACE(bad);
+        TempDir data;
+        const RunResult run = play(data.path(), "[]", {"--safe-area", bad});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("tapfall-run: --safe-area: "), std::string::npos) << run.err;
     }
 }
 
