@@ -48,6 +48,18 @@ std::string tapOn(const Shot& shot, const std::string& path, int frame) {
            std::to_string(y) + "]}";
 }
 
+TEST(PlayerSide, TheHubCountsDownToTheTimersNextCredit) {
+    const std::string label = "Canvas/TimerPanel/Caption";
+    TempDir data;
+    // The first credit at 5 s, the next 7 s later (2 s of the "+10" flash, then 5 s).
+    EXPECT_EQ(playOn(data.path(), "1080x1920", "ATE1", 61).text(label),
+              "下次 +10 还有 4.0 秒\nNext +10 in 4.0 s");
+    EXPECT_EQ(playOn(data.path(), "1080x1920", "ATE1", 271).text(label),
+              "下次 +10 还有 0.5 秒\nNext +10 in 0.5 s");
+    EXPECT_EQ(playOn(data.path(), "1080x1920", "ATE1", 361).text(label),
+              "下次 +10 还有 6.0 秒\nNext +10 in 6.0 s");
+}
+
 // The mapping of docs/runner.md: an anchored element in the screen's corner, one that is not
 // in its letterboxed place on the canvas.
 TEST(PlayerSide, AnchoredElementsReachTheScreensEdgesAndTheRestKeepsTheLetterbox) {
