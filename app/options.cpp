@@ -52,6 +52,22 @@ double parseFrameTime(const std::string& flag, const std::string& text) {
     return v;
 }
 
+ScreenInsets parseInsets(const std::string& flag, const std::string& text) {
+    float sides[4] = {};
+    std::size_t from = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t comma = i < 3 ? text.find(',', from) : text.size();
+        if (comma == std::string::npos)
+            throw BadArguments(flag + ": expected four numbers \"L,B,R,T\"");
+        const double v = parseNumber<double>(flag, text.substr(from, comma - from));
+        if (!(v >= 0) || !std::isfinite(v))
+            throw BadArguments(flag + ": each inset must be a number, 0 or more");
+        sides[i] = static_cast<float>(v);
+        from = comma + 1;
+    }
+    return {sides[0], sides[1], sides[2], sides[3]};
+}
+
 std::int64_t parseClock(const std::string& where, const std::string& text) {
     const std::size_t dot = text.find('.');
     const auto dt = parseDateTime(std::string_view(text).substr(0, dot));
@@ -128,6 +144,8 @@ bool ArgumentReader::readShared(const std::string& flag, SharedOptions& o) {
         o.reachability = parseReachability(flag, value(flag));
     else if (flag == "--input")
         o.input = value(flag);
+    else if (flag == "--safe-area")
+        o.safeArea = parseInsets(flag, value(flag));
     else
         return false;
     return true;
@@ -137,7 +155,7 @@ const char* const kPlayerUsage =
     "usage: tapfall [--content DIR] [--data DIR] [--scene NAME] [--now \"YYYY-MM-DD HH:MM:SS\"]\n"
     "               [--seed N] [--reachability none|mobile|lan] [--input FILE]\n"
     "               [--window WxH] [--dt S] [--frames N] [--screenshot FILE]\n"
-    "               [--record FILE] [--dump-tree FILE]\n";
+    "               [--record FILE] [--dump-tree FILE] [--safe-area L,B,R,T]\n";
 
 PlayerOptions parsePlayerArguments(const std::vector<std::string>& args) {
     PlayerOptions o;
@@ -184,6 +202,7 @@ void prepareGame(Game& game, const SharedOptions& o, Reachability machine, std::
                  const std::string& program) {
     game.device().reachability = o.reachability.value_or(machine);
     if (o.now) game.device().clock.set(*o.now);
+    if (o.safeArea) game.input().setSafeInsets(*o.safeArea);
     game.input().setProblemReporter([&err, &game, program](const std::string& what) {
         err << program << ": frame " << game.time().frameCount << ": input: " << what << "\n";
     });

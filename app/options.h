@@ -24,7 +24,7 @@ struct BadArguments : std::runtime_error {
 // The game's content folder in the source tree the program was built from.
 std::filesystem::path defaultContentDirectory();
 
-// --content, --data, --scene, --now, --seed, --reachability and --input.
+// --content, --data, --scene, --now, --seed, --reachability, --input and --safe-area.
 struct SharedOptions {
     std::filesystem::path content = defaultContentDirectory();
     std::optional<std::filesystem::path> data;
@@ -33,6 +33,7 @@ struct SharedOptions {
     std::uint64_t seed = 1;
     std::optional<Reachability> reachability;
     std::optional<std::filesystem::path> input;
+    std::optional<ScreenInsets> safeArea; // the screen's safe insets, in its pixels
 };
 
 // The game's options from the shared flags: the content folder with the art the build made,
@@ -80,6 +81,8 @@ struct Size {
 };
 // "WxH", both positive.
 Size parseSize(const std::string& flag, const std::string& text);
+// "L,B,R,T": four numbers, 0 or more, the insets at the left, bottom, right and top.
+ScreenInsets parseInsets(const std::string& flag, const std::string& text);
 
 // The desktop player's command line (docs/player.md).
 struct PlayerOptions {

@@ -23,7 +23,7 @@ constexpr const char* kUsage =
     "usage: tapfall-run [--content DIR] [--data DIR] [--scene NAME] [--frames N | --seconds S]\n"
     "                   [--dt S] [--now \"YYYY-MM-DD HH:MM:SS\"] [--seed N] [--screen WxH]\n"
     "                   [--reachability none|mobile|lan] [--input FILE]\n"
-    "                   [--dump-prefs FILE] [--dump-tree FILE]\n";
+    "                   [--dump-prefs FILE] [--dump-tree FILE] [--safe-area L,B,R,T]\n";
 
 struct Options {
     SharedOptions shared;

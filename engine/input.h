@@ -76,6 +76,8 @@ public:
     // What the next input step will apply, in order (a session recorder reads it).
     const std::vector<InputEvent>& queued() const { return queued_; }
     void setScreenSize(float width, float height);
+    // The screen's safe insets, in its pixels; kept across changes of its size.
+    void setSafeInsets(ScreenInsets insets) { canvas_.safeInsets = insets; }
     // Where events that name something missing are reported (the runner prints them).
     void setProblemReporter(std::function<void(const std::string&)> report) {
         report_ = std::move(report);

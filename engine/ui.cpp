@@ -3,6 +3,8 @@
 #include "engine/field_codec.h"
 #include "engine/game.h"
 
+#include <algorithm>
+
 namespace tapfall {
 
 void Panel::describe(ClassBuilder<Panel>& c) {
@@ -18,6 +20,11 @@ void TextLabel::describe(ClassBuilder<TextLabel>& c) {
     c.field("alignment", &TextLabel::alignment);
 }
 TAPFALL_REGISTER(TextLabel)
+
+void ScreenAnchor::describe(ClassBuilder<ScreenAnchor>& c) {
+    c.field("area", &ScreenAnchor::area);
+}
+TAPFALL_REGISTER(ScreenAnchor)
 
 void Button::describe(ClassBuilder<Button>& c) {
     c.field("interactable", &Button::interactable);
@@ -55,6 +62,14 @@ void FieldCodec<TextAlignment>::read(TextAlignment& out, const nlohmann::json& v
     out = v == "left"    ? TextAlignment::Left
           : v == "right" ? TextAlignment::Right
                          : TextAlignment::Center;
+}
+
+bool FieldCodec<ScreenArea>::check(const nlohmann::json& v, DataContext&, std::string&) {
+    return v == "screen" || v == "safeArea";
+}
+
+void FieldCodec<ScreenArea>::read(ScreenArea& out, const nlohmann::json& v, const BuildContext&) {
+    out = v == "safeArea" ? ScreenArea::SafeArea : ScreenArea::Screen;
 }
 
 namespace {
@@ -144,6 +159,16 @@ Rect Canvas::screenRect() const {
     return {(screenWidth - w) / 2, (screenHeight - h) / 2, w, h};
 }
 
+Rect Canvas::fullScreen() const {
+    return {0, 0, screenWidth, screenHeight};
+}
+
+Rect Canvas::safeArea() const {
+    const ScreenInsets& i = safeInsets;
+    return {i.left, i.bottom, std::max(0.0f, screenWidth - i.left - i.right),
+            std::max(0.0f, screenHeight - i.bottom - i.top)};
+}
+
 Rect Canvas::rectOf(const SceneObject& object) const {
     Rect parent = screenRect();
     for (const SceneObject* p = object.parent(); p; p = p->parent())
@@ -156,6 +181,8 @@ Rect Canvas::rectOf(const SceneObject& object) const {
 
 Rect Canvas::rectIn(const SceneObject& object, Rect parent) const {
     if (!object.rect()) return parent;
+    if (const auto* anchor = object.getComponent<ScreenAnchor>())
+        parent = anchor->area == ScreenArea::SafeArea ? safeArea() : fullScreen();
     // Rectangles are authored in canvas units; resolve them in screen pixels.
     UiRect r = *object.rect();
     const float s = scale();

@@ -1,6 +1,8 @@
 #pragma once
 // The on-screen UI: plain panels, text labels and buttons. Each sits on its scene object's
-// rectangle (UiRect) on the 1080 × 1920 canvas; the renderer draws them from this model.
+// rectangle (UiRect) on the 1080 × 1920 canvas; the renderer draws them from this model. An
+// element with a ScreenAnchor is placed on the whole screen (or its safe area) instead of the
+// canvas, so that a screen of another shape than the canvas's is used to its edges.
 
 #include "engine/assets.h"
 #include "engine/field_codec.h"
@@ -28,6 +30,17 @@ public:
     float fontSize = 40;
     TextAlignment alignment = TextAlignment::Center;
     static void describe(ClassBuilder<TextLabel>& c);
+};
+
+// Places its element's rectangle in the whole screen, or in its safe area, instead of its
+// parent's: the anchors then reach the screen's edges, bars included, or stop short of a notch,
+// rounded corners or a system bar. Sizes and offsets stay in canvas units, at the canvas's
+// scale. Without one, an element keeps its letterboxed place on the canvas.
+enum class ScreenArea { Screen, SafeArea };
+class ScreenAnchor : public Component {
+public:
+    ScreenArea area = ScreenArea::Screen;
+    static void describe(ClassBuilder<ScreenAnchor>& c);
 };
 
 // A click listener bound in scene data: a public operation of a script, with its argument.
@@ -69,6 +82,13 @@ struct FieldCodec<TextAlignment> {
 };
 
 template <>
+struct FieldCodec<ScreenArea> {
+    static std::string expected() { return "\"screen\" or \"safeArea\""; }
+    static bool check(const nlohmann::json& v, DataContext&, std::string&);
+    static void read(ScreenArea& out, const nlohmann::json& v, const BuildContext&);
+};
+
+template <>
 struct FieldCodec<ClickBinding> {
     static std::string expected() {
         return "a click listener {\"target\": \"id\", \"script\": \"Class\", \"op\": \"Name\"} "
@@ -78,17 +98,27 @@ struct FieldCodec<ClickBinding> {
     static void read(ClickBinding& out, const nlohmann::json& v, const BuildContext& ctx);
 };
 
+// Screen pixels on each side that the device keeps for itself (a notch, rounded corners, a
+// system bar): what is drawn there may be hidden, and taps there may not arrive.
+struct ScreenInsets {
+    float left = 0, bottom = 0, right = 0, top = 0;
+};
+
 // The canvas on a real screen: the reference screen scaled to fit, letterboxed.
 struct Canvas {
     float screenWidth = kReferenceWidth;
     float screenHeight = kReferenceHeight;
     float scale() const;
     Rect screenRect() const; // the canvas on the screen, in screen pixels
+    Rect fullScreen() const; // the whole screen, bars included
+    Rect safeArea() const;   // the whole screen less the safe insets
     // The screen rectangle of a UI element, through its parents' rectangles.
     Rect rectOf(const SceneObject& object) const;
     // The same, given the screen rectangle it sits in (its parent's, or the canvas's): for a
     // walk down the tree that has the parent's at hand.
     Rect rectIn(const SceneObject& object, Rect parent) const;
+
+    ScreenInsets safeInsets{}; // none unless the platform or the runner says so
 };
 
 } // namespace tapfall

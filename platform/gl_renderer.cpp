@@ -143,10 +143,11 @@ Color brighter(Color c, float exposure) {
     return {c.r * exposure, c.g * exposure, c.b * exposure, c.a};
 }
 
-Mat4 canvasProjection() {
+// Screen pixels (origin at the lower left) to clip space.
+Mat4 screenProjection(const Canvas& screen) {
     Mat4 m;
-    m.at(0, 0) = 2 / kReferenceWidth;
-    m.at(1, 1) = 2 / kReferenceHeight;
+    m.at(0, 0) = 2 / screen.screenWidth;
+    m.at(1, 1) = 2 / screen.screenHeight;
     m.at(0, 3) = -1;
     m.at(1, 3) = -1;
     return m;
@@ -245,27 +246,19 @@ void GlRenderer::draw(int drawableWidth, int drawableHeight) {
     glViewport(0, 0, drawableWidth, drawableHeight);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // Everything else inside the letterbox: the bars stay black.
-    const Canvas window{static_cast<float>(drawableWidth), static_cast<float>(drawableHeight)};
-    const Rect shown = window.screenRect();
-    const auto x = static_cast<GLint>(std::lround(shown.x));
-    const auto y = static_cast<GLint>(std::lround(shown.y));
-    const auto w = static_cast<GLsizei>(std::lround(shown.width));
-    const auto h = static_cast<GLsizei>(std::lround(shown.height));
-    glViewport(x, y, w, h);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x, y, w, h);
-    pixelsPerUnit_ = window.scale();
+    // The whole window is the game's screen: the sky and the world fill it, as the camera's
+    // view fills the screen for a tap; the UI is placed on it by the game's canvas.
+    const Canvas& screen = game_.input().canvas();
+    pixelsPerUnit_ = static_cast<float>(drawableWidth) / screen.screenWidth;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
     drawSky();
-    drawWorld();
+    drawWorld(screen.screenWidth / screen.screenHeight);
     glDisable(GL_DEPTH_TEST);
-    batchTransform_ = canvasProjection();
-    const Rect screen = game_.input().canvas().screenRect();
+    batchTransform_ = screenProjection(screen);
     for (const SceneObject* root : game_.roots())
-        drawUi(*root, screen);
+        drawUi(*root, screen.screenRect());
     flush();
 }
 
@@ -288,11 +281,10 @@ void GlRenderer::drawSky() {
     flush();
 }
 
-void GlRenderer::drawWorld() {
+void GlRenderer::drawWorld(float aspect) {
     const Camera* camera = mainCamera(game_);
     if (!camera) return;
-    const Mat4 viewProjection =
-        projectionMatrix(*camera, kReferenceWidth / kReferenceHeight) * viewMatrix(*camera);
+    const Mat4 viewProjection = projectionMatrix(*camera, aspect) * viewMatrix(*camera);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);

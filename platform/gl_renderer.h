@@ -1,7 +1,8 @@
 #pragma once
 // Draws a frame of the game with OpenGL ES 2.0 (the subset WebGL 1 has): the sky, the 3D
 // meshes and the 2D sprites seen by the main camera, then the UI on the 1080 × 1920 canvas.
-// Everything is drawn inside the letterbox that fits the reference screen into the window.
+// The window is the game's whole screen: the sky and the world fill it, the canvas sits in
+// it letterboxed, and UI elements anchored to the screen reach its edges.
 
 #include "platform/font_atlas.h"
 #include "platform/view_math.h"
@@ -54,7 +55,7 @@ private:
     };
 
     void drawSky();
-    void drawWorld();
+    void drawWorld(float aspect); // the window's width over its height
     void drawSprites(const Mat4& viewProjection, const Camera& camera);
     void drawUi(const SceneObject& object, const Rect& parent);
     void drawLabel(const SceneObject& object, const Rect& box);
@@ -78,7 +79,7 @@ private:
     Texture white_, atlasTexture_;
     std::map<const Sprite*, Texture> sprites_; // id 0: the file could not be read
     std::unique_ptr<FontAtlas> font_;
-    float pixelsPerUnit_ = 1; // drawable pixels per canvas unit
+    float pixelsPerUnit_ = 1; // drawable pixels per unit of the game's screen
     // The batch being collected.
     std::vector<Vertex> batch_;
     const Texture* batchTexture_ = nullptr;

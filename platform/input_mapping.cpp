@@ -4,12 +4,14 @@
 
 namespace tapfall {
 
-Vec2 windowToReference(Vec2 windowPoint, float windowWidth, float windowHeight) {
-    const Canvas window{windowWidth, windowHeight};
-    const Rect shown = window.screenRect();
-    const float s = window.scale();
-    const float fromBottom = windowHeight - windowPoint.y;
-    return {(windowPoint.x - shown.x) / s, (fromBottom - shown.y) / s};
+Vec2 screenOfWindow(float windowWidth, float windowHeight) {
+    const float s = Canvas{windowWidth, windowHeight}.scale();
+    return {windowWidth / s, windowHeight / s};
+}
+
+Vec2 windowToScreen(Vec2 windowPoint, float windowWidth, float windowHeight) {
+    const float s = Canvas{windowWidth, windowHeight}.scale();
+    return {windowPoint.x / s, (windowHeight - windowPoint.y) / s};
 }
 
 float KeyAxis::update(bool negative, bool positive, float seconds) {

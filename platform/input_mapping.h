@@ -1,16 +1,21 @@
 #pragma once
-// How the desktop's mouse, touch and keys become the game's input: window pixels through
-// the letterbox onto the reference screen, and arrow keys or WASD as smoothed axes. Plain
-// functions, free of SDL, so that they can be tested.
+// How the desktop's mouse, touch and keys become the game's input: window pixels onto the
+// game's screen, and arrow keys or WASD as smoothed axes. Plain functions, free of SDL, so
+// that they can be tested.
 
 #include "engine/math.h"
 
 namespace tapfall {
 
-// A window point (pixels from the top-left corner, y down) on the 1080 × 1920 reference
-// screen (x right, y up from the lower-left corner), through the letterbox that fits the
-// reference screen into the window. Points on the bars fall outside the reference screen.
-Vec2 windowToReference(Vec2 windowPoint, float windowWidth, float windowHeight);
+// The game's screen for a window: the window's shape, at the size at which the 1080 × 1920
+// canvas just fits it, so that a canvas unit is a unit of the screen (a 540 × 960 window is
+// 1080 × 1920, a 540 × 1170 one 1080 × 2340, a 720 × 960 one 1440 × 1920). The canvas sits in
+// its middle; the rest of it is where elements anchored to the screen reach.
+Vec2 screenOfWindow(float windowWidth, float windowHeight);
+
+// A window point (pixels from the top-left corner, y down) on that screen (x right, y up
+// from the lower-left corner).
+Vec2 windowToScreen(Vec2 windowPoint, float windowWidth, float windowHeight);
 
 // A key axis ("Horizontal", "Vertical") as the keys drive it: towards the held direction at
 // kRate units per second, back to 0 at the same rate once released, and straight to 0 when

@@ -110,6 +110,8 @@ void Player::handleEvents(double dt) {
     int windowWidth = 0, windowHeight = 0;
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
     const Vec2 size{static_cast<float>(windowWidth), static_cast<float>(windowHeight)};
+    const Vec2 screen = screenOfWindow(size.x, size.y);
+    game_.input().setScreenSize(screen.x, screen.y);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -173,7 +175,7 @@ void Player::handleEvents(double dt) {
 }
 
 void Player::queuePointer(Uint32 type, Vec2 windowPoint, Vec2 windowSize) {
-    const Vec2 at = windowToReference(windowPoint, windowSize.x, windowSize.y);
+    const Vec2 at = windowToScreen(windowPoint, windowSize.x, windowSize.y);
     if (type == SDL_MOUSEBUTTONDOWN)
         game_.input().queue(input::PointerDown{at});
     else if (type == SDL_MOUSEBUTTONUP)

@@ -38,8 +38,10 @@ TEST(MoversScenario, TheCharacterWalksWithTheArrowsIntoTheZoneAndTheBoxThenJumps
     // Held on the screen from frame 10 to 40, the left arrow walks it 2.5 units left; the keys'
     // axis then walks it right through the walk zone (x 0.9 to 3.1) into the box at 4.5,
     // which breaks and is counted 2 s later. The jump drifts it ahead until its animation has
-    // raised it 2 units, and puts it back where it started.
+    // raised it 2 units, and puts it back where it started. The rocks and the pusher are let
+    // go at once (the pusher breaks the crate).
     const std::string input = R"([
+        {"frame": 0, "click": "Canvas/LetGoButton"},
         {"frame": 10, "down": [130, 192]},
         {"frame": 40, "up": [130, 192]},
         {"frame": 50, "axis": {"Horizontal": 1}},

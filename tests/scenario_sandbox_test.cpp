@@ -112,9 +112,11 @@ TEST(SandboxScenario, ATapOnTheScreenReachesTheTargetUnderIt) {
 
 TEST(SandboxScenario, ProximityDestroyersClearTheirSetsAndTheWatchersRevealWhatComesNext) {
     TempDir data;
-    // Crates drift into the Huei from 1.1 s on, one every 1.5 s; the balls fall into the
-    // XiaoHuei within the first second; the gem drifts through the HueiMod from 1 s to 3 s.
-    const SceneRun early = play(data.path(), "ProximitySandbox", 90, "[]");
+    // Let go at once: crates drift into the Huei from 1.1 s on, one every 1.5 s; the balls fall
+    // into the XiaoHuei within the first second; the gem drifts through the HueiMod from 1 s
+    // to 3 s.
+    const std::string letGo = R"([{"frame": 0, "click": "Canvas/LetGoButton"}])";
+    const SceneRun early = play(data.path(), "ProximitySandbox", 90, letGo);
     ASSERT_EQ(early.status, 0) << early.err;
     EXPECT_EQ(early.out, "");
     EXPECT_TRUE(early.active("Crate3"));
@@ -130,7 +132,7 @@ TEST(SandboxScenario, ProximityDestroyersClearTheirSetsAndTheWatchersRevealWhatC
         EXPECT_EQ(sparkle.at("position")[0], 3.0);
     expectNear(early.position("XiaoHuei"), {0, -3, 0}, 1e-3f);
 
-    const SceneRun late = play(data.path(), "ProximitySandbox", 360, "[]");
+    const SceneRun late = play(data.path(), "ProximitySandbox", 360, letGo);
     ASSERT_EQ(late.status, 0) << late.err;
     EXPECT_EQ(late.out, "");
     for (const char* crate : {"Crate1", "Crate2", "Crate3"})
@@ -145,9 +147,10 @@ TEST(SandboxScenario, ProximityDestroyersClearTheirSetsAndTheWatchersRevealWhatC
 
 TEST(SandboxScenario, BreakablesHitByFallingAndPushedBodiesAreTalliedByKind) {
     TempDir data;
-    // The rocks enter the vases and the bottle within the first second, the pusher enters the
-    // crate at 1 s; each breaks 2 s after its hit.
-    const SceneRun hit = play(data.path(), "ContactSandbox", 100, "[]");
+    // Let go at once, the rocks enter the vases and the bottle within the first second, the
+    // pusher enters the crate at 1 s; each breaks 2 s after its hit.
+    const std::string letGo = R"([{"frame": 0, "click": "Canvas/LetGoButton"}])";
+    const SceneRun hit = play(data.path(), "ContactSandbox", 100, letGo);
     ASSERT_EQ(hit.status, 0) << hit.err;
     EXPECT_EQ(hit.out, "");
     for (const char* name : {"Vase1", "Vase2", "Bottle", "Crate"})
@@ -156,7 +159,7 @@ TEST(SandboxScenario, BreakablesHitByFallingAndPushedBodiesAreTalliedByKind) {
     EXPECT_EQ(hit.text("Canvas/Item1Count"), "0");
     EXPECT_EQ(hit.text("Canvas/Item2Count"), "0");
 
-    const SceneRun broken = play(data.path(), "ContactSandbox", 240, "[]");
+    const SceneRun broken = play(data.path(), "ContactSandbox", 240, letGo);
     ASSERT_EQ(broken.status, 0) << broken.err;
     EXPECT_EQ(broken.out, "");
     for (const char* name : {"Vase1", "Vase2", "Bottle", "Crate"})
@@ -168,9 +171,10 @@ TEST(SandboxScenario, BreakablesHitByFallingAndPushedBodiesAreTalliedByKind) {
 
 TEST(SandboxScenario, TheSignZoneShowsItsSignWhileARockFallsThroughIt) {
     TempDir data;
-    EXPECT_FALSE(play(data.path(), "ContactSandbox", 30, "[]").active("Canvas/ZoneSign"));
-    EXPECT_TRUE(play(data.path(), "ContactSandbox", 45, "[]").active("Canvas/ZoneSign"));
-    EXPECT_FALSE(play(data.path(), "ContactSandbox", 60, "[]").active("Canvas/ZoneSign"));
+    const std::string letGo = R"([{"frame": 0, "click": "Canvas/LetGoButton"}])";
+    EXPECT_FALSE(play(data.path(), "ContactSandbox", 30, letGo).active("Canvas/ZoneSign"));
+    EXPECT_TRUE(play(data.path(), "ContactSandbox", 45, letGo).active("Canvas/ZoneSign"));
+    EXPECT_FALSE(play(data.path(), "ContactSandbox", 60, letGo).active("Canvas/ZoneSign"));
 }
 
 } // namespace

@@ -226,6 +226,27 @@ def coin_spent() -> list[float]:
     return mix((0, 0.8, chime(659.3, 0.1, 0.05)), (0.08, 1.0, chime(493.9, 0.4, 0.12)))
 
 
+def coin_refused() -> list[float]:
+    """A payment refused: two low, dull notes, the second lower."""
+    def dull(frequency: float) -> list[float]:
+        return decay(lowpass(oscillate([frequency] * count(0.16), (1.0, 0.5, 0.3)), [900]), 0.06)
+    return mix((0, 1.0, dull(220)), (0.13, 1.0, dull(174.6)))
+
+
+def music() -> list[float]:
+    """The menu's quiet loop, eight seconds: a plucked arpeggio over a soft low note per bar,
+    C, A minor, F, G, at 120 beats a minute; it ends where it began, so it loops cleanly."""
+    bars = ((130.8, (261.6, 329.6, 392.0, 329.6)), (110.0, (220.0, 261.6, 329.6, 261.6)),
+            (87.3, (174.6, 220.0, 261.6, 220.0)), (98.0, (196.0, 246.9, 293.7, 246.9)))
+    parts = []
+    for b, (low, notes) in enumerate(bars):
+        parts.append((2.0 * b, 0.5, decay(oscillate([low] * count(1.9)), 0.9)))
+        for k in range(8):  # eighth notes through the bar's chord
+            parts.append((2.0 * b + 0.25 * k, 0.6, pluck(notes[k % 4] * 2, 0.5, 100 + 8 * b + k)))
+    out = mix(*parts)
+    return out[:count(8.0)] + [0.0] * max(0, count(8.0) - len(out))
+
+
 def sign_in() -> list[float]:
     """Signed in: a short rising arpeggio, C E G C, each note ringing on under the next."""
     notes = (523.3, 659.3, 784.0, 1046.5)
@@ -259,6 +280,8 @@ CLIPS = {
     "swing-4": (lambda: swing(1000, 14), 0.55),
     "coin-earned": (coin_earned, 0.75),
     "coin-spent": (coin_spent, 0.7),
+    "coin-refused": (coin_refused, 0.7),
+    "music": (music, 0.25),
     "sign-in": (sign_in, 0.8),
     "pop": (pop, 0.65),
     "hop": (hop, 0.6),

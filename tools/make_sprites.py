@@ -315,15 +315,12 @@ def football(colour):
     return pic
 
 
-def pokeball(colour):
+def starball(colour):
+    """A ball in the colour with a white five-pointed star on its face."""
     pic = Picture(LOOK, LOOK, 1)
     body = circle(C, C, BALL)
-    pic.fill(body, sphere_light(C, C, BALL, rgb("#F6F6F6")))
-    pic.fill(body & above(C), sphere_light(C, C, BALL, colour))
-    pic.fill(rounded_box(C, C, 2 * BALL, 9, 2) & body, INK)
-    pic.fill(circle(C, C, 15), INK)
-    pic.fill(circle(C, C, 10.5), sphere_light(C, C, 10.5, WHITE))
-    pic.fill(circle(C, C, 5), rgb("#E8E8E8"))
+    pic.fill(body, sphere_light(C, C, BALL, colour))
+    pic.fill(regular(C, C, 34, 5, inner=14) & body, WHITE)
     ball_shine(pic, C, C, BALL)
     return pic
 
@@ -535,7 +532,7 @@ def sprites():
     for name, colour in COLOURS.items():
         out[f"sprites/arcade/animal_{name}.png"] = lambda c=colour: animal(c)
         out[f"sprites/arcade/football_{name}.png"] = lambda c=colour: football(c)
-        out[f"sprites/arcade/pokeball_{name}.png"] = lambda c=colour: pokeball(c)
+        out[f"sprites/arcade/starball_{name}.png"] = lambda c=colour: starball(c)
         out[f"sprites/arcade/poolball_{name}.png"] = lambda c=colour, n=name: poolball(c, n)
     out["sprites/arcade/pipe.png"] = pipe
     out["sprites/arcade/bomb.png"] = bomb
@@ -544,8 +541,6 @@ def sprites():
     out["sprites/ui/panel.png"] = lambda: panel(256, 256, 20)
     out["sprites/ui/panel_wide.png"] = lambda: panel(320, 80, 20)
     out["sprites/ui/button.png"] = lambda: button(210, 70, 22)
-    out["sprites/ui/button_wide.png"] = lambda: button(320, 64, 22)
-    out["sprites/ui/button_round.png"] = lambda: button(70, 70, 22)
     for name, draw in ICONS.items():
         out[f"sprites/ui/icon_{name}.png"] = draw
     return out

@@ -1,0 +1,15 @@
+#include "panels/PauseWhileShown.h"
+
+namespace tapfall {
+
+TAPFALL_REGISTER(PauseWhileShown)
+
+void PauseWhileShown::onEnable() {
+    time().timeScale = 0;
+}
+
+void PauseWhileShown::onDisable() {
+    time().timeScale = 1;
+}
+
+} // namespace tapfall

@@ -1,0 +1,332 @@
+// The game as a player meets it, through the headless runner on three screen shapes: a 9:16
+// phone (the canvas's own), a 19.5:9 phone and a 4:3 tablet. Buttons are tapped at the centre
+// of their rectangle on that screen, as a finger would, so the screen anchoring is played too.
+
+#include "tests/runner_play.h"
+#include "tests/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace tapfall::testing {
+namespace {
+
+using nlohmann::json;
+
+const std::string kContent = TAPFALL_TEST_DATA_DIR "/../../content";
+const char* const kShapes[] = {"1080x1920", "1080x2340", "1440x1920"};
+
+struct Shot {
+    RunResult run;
+    json at(const std::string& path) const { return objectAt(run.tree, path); }
+    bool shown(const std::string& path) const {
+        const json o = at(path);
+        return o.is_object() && o.at("activeInHierarchy").get<bool>();
+    }
+    std::string text(const std::string& path) const { return at(path).at("text"); }
+};
+
+// One run of `scene` on the screen `shape` for `frames` frames, on the data folder `data`.
+Shot playOn(const std::filesystem::path& data, const std::string& shape, const std::string& scene,
+            int frames, const std::string& input = "[]") {
+    return {play(data, input,
+                 {"--content", kContent, "--scene", scene, "--frames", std::to_string(frames),
+                  "--screen", shape, "--now", "2026-12-23 08:00:00"})};
+}
+
+// A tap at the centre of the element at `path` as it lies on the screen of `shot`.
+std::string tapOn(const Shot& shot, const std::string& path, int frame) {
+    const json o = shot.at(path);
+    EXPECT_TRUE(o.is_object()) << path;
+    if (!o.is_object()) return "";
+    const json r = o.at("rect");
+    const double x = r[0].get<double>() + r[2].get<double>() / 2;
+    const double y = r[1].get<double>() + r[3].get<double>() / 2;
+    return R"({"frame": )" + std::to_string(frame) + R"(, "tap": [)" + std::to_string(x) + ", " +
+           std::to_string(y) + "]}";
+}
+
+TEST(PlayerSide, TheHubCountsDownToTheTimersNextCredit) {
+    const std::string label = "Canvas/TimerPanel/Caption";
+    TempDir data;
+    // The first credit at 5 s, the next 7 s later (2 s of the "+10" flash, then 5 s).
+    EXPECT_EQ(playOn(data.path(), "1080x1920", "ATE1", 61).text(label),
+              "下次 +10 还有 4.0 秒\nNext +10 in 4.0 s");
+    EXPECT_EQ(playOn(data.path(), "1080x1920", "ATE1", 271).text(label),
+              "下次 +10 还有 0.5 秒\nNext +10 in 0.5 s");
+    EXPECT_EQ(playOn(data.path(), "1080x1920", "ATE1", 361).text(label),
+              "下次 +10 还有 6.0 秒\nNext +10 in 6.0 s");
+}
+
+// The mapping of docs/runner.md: an anchored element in the screen's corner, one that is not
+// in its letterboxed place on the canvas.
+TEST(PlayerSide, AnchoredElementsReachTheScreensEdgesAndTheRestKeepsTheLetterbox) {
+    struct Case {
+        const char* shape;
+        double width, height, canvasX, canvasY; // the canvas's lower-left corner on the screen
+    };
+    const Case cases[] = {{"1080x1920", 1080, 1920, 0, 0},
+                          {"1080x2340", 1080, 2340, 0, 210},
+                          {"1440x1920", 1440, 1920, 180, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        TempDir data;
+        const Shot hub = playOn(data.path(), c.shape, "ATE1", 1);
+        ASSERT_EQ(hub.run.status, 0) << hub.run.err;
+        EXPECT_EQ(hub.at("Canvas/HomeButton").at("rect"), (json{24, c.height - 144, 210, 120}));
+        EXPECT_EQ(hub.at("Canvas/Background").at("rect"), (json{0, 0, c.width, c.height}));
+        const json gift = hub.at("Canvas/Add1000Button").at("rect");
+        EXPECT_NEAR(gift[0].get<double>() + gift[2].get<double>() / 2, c.canvasX + 291.6, 1e-3);
+        EXPECT_NEAR(gift[1].get<double>() + gift[3].get<double>() / 2, c.canvasY + 1344, 1e-3);
+
+        // A notch 100 pixels deep and rounded corners of 30: the corner buttons stay clear of
+        // them, the background still fills the screen.
+        const Shot notched = Shot{play(data.path(), "[]",
+                                       {"--content", kContent, "--scene", "ATE1", "--frames", "1",
+                                        "--screen", c.shape, "--safe-area", "30,30,30,100"})};
+        ASSERT_EQ(notched.run.status, 0) << notched.run.err;
+        EXPECT_EQ(notched.at("Canvas/HomeButton").at("rect"), (json{54, c.height - 244, 210, 120}));
+        EXPECT_EQ(notched.at("Canvas/SettingsButton").at("rect"),
+                  (json{c.width - 264, c.height - 244, 210, 120}));
+        EXPECT_EQ(notched.at("Canvas/Background").at("rect"), (json{0, 0, c.width, c.height}));
+    }
+}
+
+TEST(PlayerSide, ASafeAreaThatIsNotFourInsetsIsRefused) {
+    for (const char* bad : {"1,2,3", "1,2,3,4,5", "0,0,0,-1", "0,0,x,0"}) {
+        SCOPED_TRACE(bad);
+        TempDir data;
+        const RunResult run = play(data.path(), "[]", {"--safe-area", bad});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("tapfall-run: --safe-area: "), std::string::npos) << run.err;
+    }
+}
+
+// Every scene is reached from the start menu or the coins hub, and every scene leads back: a
+// tap on each button where it is drawn, then the loading screen, then the scene it names.
+TEST(PlayerSide, EveryWayFromTheStartMenuToEverySceneAndBackIsATapAway) {
+    struct Way {
+        const char* from;
+        const char* button;
+        const char* to;
+    };
+    const Way ways[] = {
+        {"StartMenu", "Canvas/MenuPanel/StartButton", "ATE1"},
+        {"StartMenu", "Canvas/MenuPanel/TapSandboxButton", "TapSandbox"},
+        {"StartMenu", "Canvas/MenuPanel/ProximitySandboxButton", "ProximitySandbox"},
+        {"StartMenu", "Canvas/MenuPanel/ContactSandboxButton", "ContactSandbox"},
+        {"ATE1", "Canvas/ArcadeButton", "Arcade"},
+        {"ATE1", "Canvas/SignInButton", "SignIn"},
+        {"ATE1", "Canvas/NextSceneButton", "NextScene"},
+        {"ATE1", "Canvas/HomeButton", "StartMenu"},
+        {"Arcade", "Canvas/BackButton", "ATE1"},
+        {"Arcade", "Canvas/HomeButton", "StartMenu"},
+        {"SignIn", "Canvas/Main/BackButton", "ATE1"},
+        {"SignIn", "Canvas/Main/HomeButton", "StartMenu"},
+        {"NextScene", "Canvas/BackButton", "ATE1"},
+        {"NextScene", "Canvas/HomeButton", "StartMenu"},
+        {"TapSandbox", "Canvas/HomeButton", "StartMenu"},
+        {"ProximitySandbox", "Canvas/HomeButton", "StartMenu"},
+        {"ContactSandbox", "Canvas/HomeButton", "StartMenu"},
+    };
+    for (const char* shape : kShapes)
+        for (const Way& w : ways) {
+            SCOPED_TRACE(std::string(shape) + " " + w.from + " -> " + w.to);
+            TempDir data;
+            const Shot before = playOn(data.path(), shape, w.from, 2);
+            ASSERT_EQ(before.run.status, 0) << before.run.err;
+            const Shot after =
+                playOn(data.path(), shape, w.from, 200, "[" + tapOn(before, w.button, 2) + "]");
+            EXPECT_EQ(after.run.err, "");
+            EXPECT_EQ(after.run.tree.at("scene"), w.to);
+        }
+}
+
+TEST(PlayerSide, APanelThatPopsUpClosesByItsButtonAndOnItsOwn) {
+    for (const char* shape : kShapes) {
+        SCOPED_TRACE(shape);
+        TempDir data;
+        // A payment the empty wallet refuses pops up the "not enough coins" panel.
+        const std::string refused = R"([{"frame": 10, "click": "Canvas/Pay10000Button"})";
+        const Shot up = playOn(data.path(), shape, "ATE1", 30, refused + "]");
+        ASSERT_EQ(up.run.status, 0) << up.run.err;
+        EXPECT_TRUE(up.shown("Canvas/PoorPanel"));
+        // On its own a moment later...
+        EXPECT_FALSE(
+            playOn(data.path(), shape, "ATE1", 200, refused + "]").shown("Canvas/PoorPanel"));
+        // ...or at once by its close button, tapped where it is drawn.
+        const Shot closed =
+            playOn(data.path(), shape, "ATE1", 40,
+                   refused + ", " + tapOn(up, "Canvas/PoorPanel/CloseButton", 30) + "]");
+        EXPECT_EQ(closed.run.err, "");
+        EXPECT_FALSE(closed.shown("Canvas/PoorPanel"));
+    }
+}
+
+TEST(PlayerSide, TheSignInScreenAlwaysSaysWhereThePlayerStands) {
+    for (const char* shape : kShapes) {
+        SCOPED_TRACE(shape);
+        TempDir data;
+        const auto signIn = [&](const char* now, const std::string& input) {
+            return Shot{play(data.path(), input,
+                             {"--content", kContent, "--scene", "SignIn", "--frames", "40",
+                              "--screen", shape, "--now", now})};
+        };
+        // The first day counts as signed in: the screen says so, and a tap is refused on it.
+        const Shot first = signIn("2026-12-23 08:00:00", "[]");
+        ASSERT_EQ(first.run.status, 0) << first.run.err;
+        EXPECT_EQ(
+            first.text("Canvas/Main/StatusPanel/StatusText"),
+            "首日已算签到 Your first day counts as signed in\n下次签到 Next sign-in in 16:00:00");
+        EXPECT_EQ(first.text("Canvas/Main/StatusPanel/StreakText"),
+                  "连签第 0 天，共 7 天 Day 0 of 7");
+        EXPECT_FALSE(first.shown("Canvas/Main/RefusedMessage"));
+        const Shot refused =
+            signIn("2026-12-23 08:00:00", "[" + tapOn(first, "Canvas/Main/SignInButton", 20) + "]");
+        EXPECT_EQ(refused.run.out, "20 info 今天已经签到过了！\n");
+        EXPECT_TRUE(refused.shown("Canvas/Main/RefusedMessage"));
+        EXPECT_TRUE(refused.shown("Canvas/Main/SignInButton"));
+
+        // The next day a sign-in is open, and a tap signs in.
+        const Shot open = signIn("2026-12-24 20:30:00", "[]");
+        EXPECT_EQ(open.text("Canvas/Main/StatusPanel/StatusText"),
+                  "现在可以签到！ Sign-in is open now");
+        const Shot signedIn =
+            signIn("2026-12-24 20:30:00", "[" + tapOn(open, "Canvas/Main/SignInButton", 20) + "]");
+        EXPECT_EQ(signedIn.run.out, "");
+        EXPECT_TRUE(signedIn.shown("Canvas/Main/SuccessPanel"));
+        EXPECT_FALSE(signedIn.shown("Canvas/Main/RefusedMessage"));
+        EXPECT_EQ(signedIn.text("Canvas/Main/StatusPanel/StatusText"),
+                  "今天已签到 ✓ Signed in today\n下次签到 Next sign-in in 03:30:00");
+        EXPECT_EQ(signedIn.text("Canvas/Main/StatusPanel/StreakText"),
+                  "连签第 1 天，共 7 天 Day 1 of 7");
+    }
+}
+
+TEST(PlayerSide, TheTapSandboxIsPlayedToItsGoalAndAgain) {
+    // Each of the four shapes pressed and released in turn breaks it after its shrink (the
+    // capsule's takes a second).
+    const auto breakAll = [](int frame) {
+        std::string events;
+        for (const char* shape : {"Red", "Orange", "Blue", "Green"})
+            for (const char* step : {"press", "release"})
+                events += R"(, {"frame": )" + std::to_string(frame++) + R"(, ")" + step +
+                          R"(": "Targets/)" + shape + R"("})";
+        return events;
+    };
+    const auto input = [](const std::string& events) { return "[" + events.substr(2) + "]"; };
+    for (const char* shape : kShapes) {
+        SCOPED_TRACE(shape);
+        TempDir data;
+        const std::string first = breakAll(5);
+        const Shot done = playOn(data.path(), shape, "TapSandbox", 100, input(first));
+        ASSERT_EQ(done.run.status, 0) << done.run.err;
+        EXPECT_TRUE(done.shown("Canvas/GoalPanel"));
+        EXPECT_EQ(done.text("Canvas/Goal/Text"),
+                  "目标：打碎四个形状，还剩 0 个 Goal: break the four shapes, 0 left");
+
+        // Play again: the shapes are back and the goal is there to reach once more.
+        const std::string again =
+            first + ", " + tapOn(done, "Canvas/GoalPanel/PlayAgainButton", 100);
+        const Shot fresh = playOn(data.path(), shape, "TapSandbox", 110, input(again));
+        EXPECT_EQ(fresh.run.err, "");
+        EXPECT_FALSE(fresh.shown("Canvas/GoalPanel"));
+        for (const char* target :
+             {"Targets/Red", "Targets/Orange", "Targets/Blue", "Targets/Green"})
+            EXPECT_TRUE(fresh.shown(target)) << target;
+        EXPECT_EQ(fresh.text("Canvas/Goal/Text"),
+                  "目标：打碎四个形状，还剩 4 个 Goal: break the four shapes, 4 left");
+        EXPECT_TRUE(playOn(data.path(), shape, "TapSandbox", 220, input(again + breakAll(110)))
+                        .shown("Canvas/GoalPanel"));
+    }
+}
+
+TEST(PlayerSide, TheSoundSettingsAreKeptAcrossARelaunch) {
+    const auto clicks = [](const Shot& shot) {
+        int n = 0;
+        const json audio = shot.at("Audio");
+        for (const json& sound : audio.at("sounds"))
+            n += sound.at("clip") == "sounds/click.wav";
+        return n;
+    };
+    for (const char* shape : kShapes) {
+        SCOPED_TRACE(shape);
+        TempDir data;
+        const Shot menu = playOn(data.path(), shape, "StartMenu", 2);
+        ASSERT_EQ(menu.run.status, 0) << menu.run.err;
+        EXPECT_EQ(menu.text("Canvas/MenuPanel/SettingsPanel/MusicButton/Label"),
+                  "音乐 Music: 开 On");
+        // Settings, then music off and sound off: three clicks, the last one silent.
+        const Shot set =
+            playOn(data.path(), shape, "StartMenu", 40,
+                   "[" + tapOn(menu, "Canvas/MenuPanel/SettingsButton", 5) + ", " +
+                       tapOn(menu, "Canvas/MenuPanel/SettingsPanel/MusicButton", 10) + ", " +
+                       tapOn(menu, "Canvas/MenuPanel/SettingsPanel/SoundButton", 15) + "]");
+        EXPECT_EQ(set.run.err, "");
+        EXPECT_EQ(set.run.prefs, (json{{"MusicOn", 0}, {"SoundOn", 0}}));
+        EXPECT_EQ(clicks(set), 2);
+
+        // The next launch starts with both off, and the hub's settings say so too.
+        const Shot again = playOn(data.path(), shape, "ATE1", 30,
+                                  R"([{"frame": 5, "click": "Canvas/SettingsButton"}])");
+        EXPECT_EQ(again.text("Canvas/SettingsPanel/MusicButton/Label"), "音乐 Music: 关 Off");
+        EXPECT_EQ(again.text("Canvas/SettingsPanel/SoundButton/Label"), "音效 Sound: 关 Off");
+        EXPECT_EQ(clicks(again), 0);
+    }
+}
+
+// With seed 1 the pipe, slid under the green spawn point, catches 14 animals before a slide
+// back to the middle meets the bomb (see scenario_arcade_test.cpp).
+TEST(PlayerSide, TheArcadeShowsTheScoreWhilePlayingAndTheScoreAndTheBestAtGameOver) {
+    for (const char* shape : kShapes) {
+        SCOPED_TRACE(shape);
+        TempDir data;
+        const double width = std::stod(shape);
+        const std::string slides = R"([{"frame": 5, "tap": [)" + std::to_string(width * 0.74) +
+                                   R"(, 960]}, {"frame": 5600, "tap": [)" +
+                                   std::to_string(width * 0.26) + R"(, 960]}])";
+        const auto arcade = [&](int frames, const std::string& input) {
+            return Shot{play(data.path(), input,
+                             {"--content", kContent, "--scene", "Arcade", "--seed", "1", "--frames",
+                              std::to_string(frames), "--screen", shape})};
+        };
+        const Shot playing = arcade(3000, slides);
+        ASSERT_EQ(playing.run.status, 0) << playing.run.err;
+        const std::string midway = playing.text("Canvas/InGame/Score");
+        EXPECT_NE(midway, "得分 Score 0");
+        EXPECT_FALSE(playing.shown("Canvas/GameOver"));
+
+        const Shot over = arcade(5720, slides);
+        EXPECT_TRUE(over.shown("Canvas/GameOver"));
+        EXPECT_EQ(over.text("Canvas/GameOver/Reason"), "管子接到了炸弹 The pipe caught a bomb");
+        EXPECT_EQ(over.text("Canvas/GameOver/Result"),
+                  "得分 Score 14\n最高 Best 14  新纪录！ New best!");
+        EXPECT_EQ(over.run.prefs.at("ArcadeBestScore"), 14);
+
+        // The next launch: the pipe stays in the middle and meets the first bomb early; the
+        // best of the last launch is still there.
+        const Shot again = arcade(1500, "[]");
+        EXPECT_TRUE(again.shown("Canvas/GameOver"));
+        EXPECT_EQ(again.text("Canvas/GameOver/Result"), "得分 Score 0\n最高 Best 14");
+    }
+}
+
+TEST(PlayerSide, TheArcadeShopHoldsTheGameAndAnswersEveryTap) {
+    TempDir data;
+    const Shot shop = playOn(data.path(), "1080x1920", "Arcade", 400, R"([
+        {"frame": 5, "click": "Canvas/InGame/ShopButton"},
+        {"frame": 300, "click": "Canvas/ShopPanel/FootballButton"},
+        {"frame": 340, "click": "Canvas/ShopPanel/AnimalButton"}
+    ])");
+    ASSERT_EQ(shop.run.status, 0) << shop.run.err;
+    EXPECT_TRUE(shop.shown("Canvas/ShopPanel"));
+    // Only the spawn of frame 0: no animal is thrown while the shop is open.
+    EXPECT_EQ(shop.at("Spawner").at("sounds").size(), 1u);
+    EXPECT_TRUE(shop.shown("Canvas/ShopPanel/NeedPointsMessage"));
+    EXPECT_TRUE(shop.shown("Canvas/ShopPanel/InUseMessage"));
+}
+
+} // namespace
+} // namespace tapfall::testing
