@@ -2,6 +2,8 @@
 
 #include "app/input_file.h"
 #include "app/options.h"
+#include "app/store_file.h"
+#include "app/tree_dump.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/render.h"
@@ -22,7 +24,7 @@ constexpr const char* kUsage =
     "usage: tapfall-run [--content DIR] [--data DIR] [--scene NAME] [--frames N | --seconds S]\n"
     "                   [--dt S] [--now \"YYYY-MM-DD HH:MM:SS\"] [--seed N] [--screen WxH]\n"
     "                   [--reachability none|mobile|lan] [--input FILE]\n"
-    "                   [--dump-prefs FILE] [--dump-tree FILE]\n";
+    "                   [--dump-prefs FILE] [--dump-tree FILE] [--store FILE] [--trace]\n";
 
 struct Options {
     SharedOptions shared;
@@ -31,6 +33,8 @@ struct Options {
     double dt = 1.0 / 60.0;
     float screenWidth = kReferenceWidth, screenHeight = kReferenceHeight;
     std::optional<std::filesystem::path> dumpPrefs, dumpTree;
+    std::optional<std::filesystem::path> store;
+    bool trace = false;
 };
 
 Options parseArguments(const std::vector<std::string>& args) {
@@ -56,6 +60,10 @@ Options parseArguments(const std::vector<std::string>& args) {
             o.dumpPrefs = reader.value(flag);
         else if (flag == "--dump-tree")
             o.dumpTree = reader.value(flag);
+        else if (flag == "--store")
+            o.store = reader.value(flag);
+        else if (flag == "--trace")
+            o.trace = true;
         else
             throw BadArguments("unknown argument \"" + flag + "\"");
     }
@@ -65,41 +73,6 @@ Options parseArguments(const std::vector<std::string>& args) {
 }
 
 // ---- output ----------------------------------------------------------------------------
-
-json vec(Vec3 v) {
-    return json::array({v.x, v.y, v.z});
-}
-
-void dumpObject(const SceneObject& o, const Canvas& screen, json& out) {
-    json entry{{"path", o.path()},
-               {"tag", o.tag()},
-               {"active", o.activeSelf()},
-               {"activeInHierarchy", o.activeInHierarchy()},
-               {"position", vec(o.position())},
-               {"localScale", vec(o.localScale())},
-               {"keptAlive", o.keptAlive()}};
-    json components = json::array();
-    for (const auto& c : o.components())
-        components.push_back(c->className());
-    entry["components"] = components;
-    if (o.rect()) {
-        const Rect r = screen.rectOf(o);
-        entry["rect"] = json::array({r.x, r.y, r.width, r.height});
-    }
-    if (const auto* label = o.getComponent<TextLabel>()) entry["text"] = label->text;
-    if (const auto* button = o.getComponent<Button>()) entry["interactable"] = button->interactable;
-    if (const auto* renderer = o.getComponent<Renderer>())
-        entry["renderer"] = json{{"enabled", renderer->enabled}};
-    if (const auto* player = o.getComponent<SoundPlayer>()) {
-        json sounds = json::array();
-        for (const SoundPlayer::Played& p : player->played())
-            sounds.push_back(json{{"frame", p.frame}, {"clip", p.clip}, {"oneShot", p.oneShot}});
-        entry["sounds"] = sounds;
-    }
-    out.push_back(std::move(entry));
-    for (const SceneObject* c : o.children())
-        dumpObject(*c, screen, out);
-}
 
 struct CannotWrite : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -132,6 +105,12 @@ private:
 
 } // namespace
 
+void writeTraceLine(std::ostream& out, std::int64_t frame, const Component& who,
+                    std::string_view step) {
+    out << frame << " trace " << who.className() << '.' << step << " \"" << who.object().path()
+        << "\"\n";
+}
+
 void writeLogLine(std::ostream& out, const LogEntry& entry) {
     out << entry.frame << ' ' << levelName(entry.level) << ' ';
     for (char c : entry.message) {
@@ -154,6 +133,8 @@ int runRunner(const std::vector<std::string>& args, std::ostream& out, std::ostr
         const SharedOptions& shared = o.shared;
         InputPlayback playback(shared.input ? readInputFile(*shared.input)
                                             : std::vector<TimedEvent>{});
+        const std::optional<StoreEntries> storeEntries =
+            o.store ? std::optional(readStoreFile(*o.store)) : std::nullopt;
 
         std::optional<TemporaryDirectory> scratch;
         if (!shared.data) scratch.emplace();
@@ -161,6 +142,11 @@ int runRunner(const std::vector<std::string>& args, std::ostream& out, std::ostr
                               [&out](const LogEntry& e) { writeLogLine(out, e); }));
         prepareGame(game, shared, Reachability::ViaLocalAreaNetwork, err, "tapfall-run");
         game.input().setScreenSize(o.screenWidth, o.screenHeight);
+        if (storeEntries) startStoreWith(game.store(), *storeEntries);
+        if (o.trace)
+            game.setStepTracer([&out, &game](const Component& who, std::string_view step) {
+                writeTraceLine(out, game.time().frameCount, who, step);
+            });
 
         int status = 0;
         if (!game.start(shared.scene)) {
@@ -180,21 +166,7 @@ int runRunner(const std::vector<std::string>& args, std::ostream& out, std::ostr
         game.shutdown();
         out.flush();
         if (o.dumpPrefs) writeJsonFile(*o.dumpPrefs, game.store().toJson());
-        if (o.dumpTree) {
-            json objects = json::array();
-            for (const SceneObject* root : game.roots())
-                dumpObject(*root, game.input().canvas(), objects);
-            const SkyMaterial& sky = game.environment().sky();
-            const auto color = [](Color c) { return json::array({c.r, c.g, c.b, c.a}); };
-            writeJsonFile(*o.dumpTree, json{{"scene", game.scenes().activeSceneName()},
-                                            {"frame", game.time().frameCount},
-                                            {"sky",
-                                             {{"path", sky.path},
-                                              {"top", color(sky.topColor)},
-                                              {"horizon", color(sky.horizonColor)},
-                                              {"exposure", sky.exposure}}},
-                                            {"objects", objects}});
-        }
+        if (o.dumpTree) writeJsonFile(*o.dumpTree, dumpTree(game));
         return status;
     } catch (const BadArguments& e) {
         err << "tapfall-run: " << e.what() << "\n" << kUsage;

@@ -1,0 +1,101 @@
+#include "app/tree_dump.h"
+
+#include "engine/engine.h"
+
+#include <optional>
+
+namespace tapfall {
+
+namespace {
+
+using nlohmann::json;
+
+json vec(Vec3 v) {
+    return json::array({v.x, v.y, v.z});
+}
+
+// The enable flag of the components that have one.
+std::optional<bool> enabledFlag(const Component& c) {
+    if (const auto* s = dynamic_cast<const Script*>(&c)) return s->enabled();
+    if (const auto* r = dynamic_cast<const Renderer*>(&c)) return r->enabled;
+    if (const auto* c3 = dynamic_cast<const Collider*>(&c)) return c3->enabled();
+    if (const auto* c2 = dynamic_cast<const Collider2D*>(&c)) return c2->enabled();
+    return std::nullopt;
+}
+
+// One component: its class, its enable flag, its registered fields and the state that only
+// code sets, each in the scene data's notation.
+json componentDetails(const Component& c) {
+    const ClassInfo& info = c.classInfo();
+    json entry{{"class", info.name}};
+    if (const auto enabled = enabledFlag(c)) entry["enabled"] = *enabled;
+    json fields = json::object();
+    for (const FieldInfo& f : info.fields)
+        if (f.write) fields[f.name] = f.write(c);
+    if (!fields.empty()) entry["fields"] = std::move(fields);
+    json state = json::object();
+    for (const StateInfo& s : info.state)
+        state[s.name] = s.write(c);
+    if (!state.empty()) entry["state"] = std::move(state);
+    return entry;
+}
+
+void dumpObject(const SceneObject& o, const Canvas& screen, json& out) {
+    json entry{{"path", o.path()},
+               {"tag", o.tag()},
+               {"active", o.activeSelf()},
+               {"activeInHierarchy", o.activeInHierarchy()},
+               {"position", vec(o.position())},
+               {"localPosition", vec(o.localPosition())},
+               {"rotation", vec(o.rotation().toEuler())},
+               {"localRotation", vec(o.localRotation().toEuler())},
+               {"localScale", vec(o.localScale())},
+               {"keptAlive", o.keptAlive()}};
+    json components = json::array();
+    json details = json::array();
+    for (const auto& c : o.components()) {
+        components.push_back(c->className());
+        details.push_back(componentDetails(*c));
+    }
+    entry["components"] = components;
+    entry["details"] = details;
+    if (o.rect()) {
+        const Rect r = screen.rectOf(o);
+        entry["rect"] = json::array({r.x, r.y, r.width, r.height});
+    }
+    if (const auto* label = o.getComponent<TextLabel>()) entry["text"] = label->text;
+    if (const auto* button = o.getComponent<Button>()) entry["interactable"] = button->interactable;
+    if (const auto* renderer = o.getComponent<Renderer>())
+        entry["renderer"] = json{{"enabled", renderer->enabled}};
+    if (const auto* sprite = o.getComponent<SpriteRenderer>())
+        entry["sprite"] = sprite->sprite ? json(sprite->sprite->path) : json();
+    if (const auto* player = o.getComponent<SoundPlayer>()) {
+        json sounds = json::array();
+        for (const SoundPlayer::Played& p : player->played())
+            sounds.push_back(json{{"frame", p.frame}, {"clip", p.clip}, {"oneShot", p.oneShot}});
+        entry["sounds"] = sounds;
+    }
+    out.push_back(std::move(entry));
+    for (const SceneObject* c : o.children())
+        dumpObject(*c, screen, out);
+}
+
+} // namespace
+
+json dumpTree(Game& game) {
+    json objects = json::array();
+    for (const SceneObject* root : game.roots())
+        dumpObject(*root, game.input().canvas(), objects);
+    const SkyMaterial& sky = game.environment().sky();
+    const auto color = [](Color c) { return json::array({c.r, c.g, c.b, c.a}); };
+    return json{{"scene", game.scenes().activeSceneName()},
+                {"frame", game.time().frameCount},
+                {"sky",
+                 {{"path", sky.path},
+                  {"top", color(sky.topColor)},
+                  {"horizon", color(sky.horizonColor)},
+                  {"exposure", sky.exposure}}},
+                {"objects", objects}};
+}
+
+} // namespace tapfall
