@@ -46,9 +46,9 @@ void dumpObject(const SceneObject& o, const Canvas& screen, json& out) {
                {"active", o.activeSelf()},
                {"activeInHierarchy", o.activeInHierarchy()},
                {"position", vec(o.position())},
-               {"localPosition", vec(o.localPosition())},
-               {"rotation", vec(o.rotation().toEuler())},
-               {"localRotation", vec(o.localRotation().toEuler())},
+               {"localPosition", FieldCodec<Vec3>::write(o.localPosition())},
+               {"rotation", FieldCodec<Vec3>::write(o.rotation().toEuler())},
+               {"localRotation", FieldCodec<Vec3>::write(o.localRotation().toEuler())},
                {"localScale", vec(o.localScale())},
                {"keptAlive", o.keptAlive()}};
     json components = json::array();

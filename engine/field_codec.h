@@ -6,6 +6,7 @@
 #include "engine/registry.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -38,6 +39,11 @@ namespace codec {
 bool number(const nlohmann::json& v, std::size_t count, std::string& why);
 bool isInt32(const nlohmann::json& v);
 float toFloat(const nlohmann::json& v);
+// A float as the shortest decimal that reads back as the same float (0.9, not
+// 0.8999999761581421), for what is written back in the scene data's notation; null when not
+// finite.
+nlohmann::json fromFloat(float v);
+nlohmann::json fromFloats(std::initializer_list<float> values);
 bool refId(const nlohmann::json& v, std::string& id, std::string& why);
 bool componentOn(const std::string& id, std::type_index type, DataContext& ctx, std::string& why);
 Component* findComponent(SceneObject& object, std::type_index type);
@@ -79,7 +85,7 @@ struct FieldCodec<float> {
     static void read(float& out, const nlohmann::json& v, const BuildContext&) {
         out = codec::toFloat(v);
     }
-    static nlohmann::json write(float v) { return v; }
+    static nlohmann::json write(float v) { return codec::fromFloat(v); }
 };
 
 template <>
@@ -101,7 +107,7 @@ struct FieldCodec<Vec2> {
     static void read(Vec2& out, const nlohmann::json& v, const BuildContext&) {
         out = {codec::toFloat(v[0]), codec::toFloat(v[1])};
     }
-    static nlohmann::json write(Vec2 v) { return nlohmann::json::array({v.x, v.y}); }
+    static nlohmann::json write(Vec2 v) { return codec::fromFloats({v.x, v.y}); }
 };
 
 template <>
@@ -113,7 +119,7 @@ struct FieldCodec<Vec3> {
     static void read(Vec3& out, const nlohmann::json& v, const BuildContext&) {
         out = {codec::toFloat(v[0]), codec::toFloat(v[1]), codec::toFloat(v[2])};
     }
-    static nlohmann::json write(Vec3 v) { return nlohmann::json::array({v.x, v.y, v.z}); }
+    static nlohmann::json write(Vec3 v) { return codec::fromFloats({v.x, v.y, v.z}); }
 };
 
 template <>
@@ -127,7 +133,7 @@ struct FieldCodec<Color> {
     static void read(Color& out, const nlohmann::json& v, const BuildContext&) {
         out = codec::readColor(v);
     }
-    static nlohmann::json write(Color c) { return nlohmann::json::array({c.r, c.g, c.b, c.a}); }
+    static nlohmann::json write(Color c) { return codec::fromFloats({c.r, c.g, c.b, c.a}); }
 };
 
 template <class T>
