@@ -2,7 +2,8 @@
 // docs/scene-format.md, every ```sh block is played line by line in a fresh folder, with the
 // files of the page's "```json FILE" blocks written there first, and what it prints must be
 // the ```text block that follows it. The lines may use what the pages use of a shell: the
-// runner, echo with > into a file, mkdir -p, cat, and grep [-E], head -N and tail -N after |.
+// runner, echo with > into a file, mkdir -p, cat, grep [-E] [-v], and head -N and tail -N
+// after |.
 
 #include "app/runner.h"
 #include "tests/temp_dir.h"
@@ -87,12 +88,22 @@ std::string runCommand(const std::vector<std::string>& cmd, const std::string& i
         text << in.rdbuf();
         return text.str();
     }
-    const std::vector<std::string> in = lines(input);
+    std::vector<std::string> in = lines(input);
     if (name == "grep") {
-        const std::regex pattern(args.back());
+        // grep [-E] [-v] PATTERN [FILE]
+        std::vector<std::string> rest;
+        bool invert = false;
+        for (const std::string& a : args) {
+            if (a == "-v")
+                invert = true;
+            else if (a != "-E")
+                rest.push_back(a);
+        }
+        if (rest.size() == 2) in = lines(runCommand({"cat", rest[1]}, ""));
+        const std::regex pattern(rest.at(0));
         std::string out;
         for (const std::string& l : in)
-            if (std::regex_search(l, pattern)) out += l + "\n";
+            if (std::regex_search(l, pattern) != invert) out += l + "\n";
         return out;
     }
     if ((name == "head" || name == "tail") && args.size() == 1 && args[0].starts_with("-")) {
