@@ -5,6 +5,7 @@
 // runner, echo with > into a file, mkdir -p, cat, grep [-E] [-v], and head -N and tail -N
 // after |.
 
+#include "app/input_file.h"
 #include "app/runner.h"
 #include "tests/temp_dir.h"
 
@@ -199,6 +200,24 @@ void runPage(const fs::path& page) {
 
 TEST(DocsRuns, RunnerPage) {
     runPage(kDocs / "runner.md");
+}
+
+// The events the input file's table shows, one to a row, are read as they stand.
+TEST(DocsRuns, RunnerPageEventsAreValid) {
+    std::ifstream in(kDocs / "runner.md");
+    testing::TempDir dir("docs-events");
+    int events = 0;
+    for (std::string line; std::getline(in, line);) {
+        const auto start = line.find("`{\"frame\": ");
+        if (!line.starts_with("| `") || start == std::string::npos) continue;
+        const auto end = line.find('`', start + 1);
+        const std::string event = line.substr(start + 1, end - start - 1);
+        SCOPED_TRACE(event);
+        testing::writeFile(dir.path() / "input.json", "[" + event + "]");
+        EXPECT_NO_THROW(readInputFile(dir.path() / "input.json"));
+        ++events;
+    }
+    EXPECT_GE(events, 13);
 }
 
 TEST(DocsRuns, SceneFormatPage) {

@@ -3,6 +3,7 @@
 
 #include "engine/registry.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -83,6 +84,22 @@ TEST(Docs, EveryRegisteredClassAndFieldHasAnEntry) {
                 << cls->name << "." << f.name << " has no entry in docs/";
     }
     EXPECT_GT(checked, 80);
+}
+
+// The state a script shows in the tree dump is listed in runner.md's table of it.
+TEST(Docs, EveryScriptsCodeOnlyStateHasAnEntry) {
+    const std::vector<std::string> runner = readLines(kDocs / "runner.md");
+    int shown = 0;
+    for (const auto& cls : Registry::global().classes())
+        for (const StateInfo& s : cls->state) {
+            ++shown;
+            const bool listed = std::any_of(runner.begin(), runner.end(), [&](const auto& line) {
+                return line.starts_with("| " + cls->name + " | ") &&
+                       line.find("`" + s.name + "`") != std::string::npos;
+            });
+            EXPECT_TRUE(listed) << cls->name << "." << s.name << " has no entry in runner.md";
+        }
+    EXPECT_GT(shown, 0);
 }
 
 } // namespace
