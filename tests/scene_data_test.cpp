@@ -797,9 +797,11 @@ TEST(SceneDataErrors, RunnerEndsWithStatus2AndPrintsTheErrorLine) {
 // scene of that folder: the object at the root, the component on an object, the listener on a
 // button beside an object with the script it names.
 TEST(SceneDataDocs, ExamplesLoad) {
-    const fs::path doc = fs::path(TAPFALL_TEST_DATA_DIR) / ".." / ".." / "docs" / "scene-format.md";
-    std::ifstream in(doc);
-    ASSERT_TRUE(in) << doc;
+    const fs::path docs = fs::path(TAPFALL_TEST_DATA_DIR) / ".." / ".." / "docs";
+    // scene-format.md first: the other pages' examples may use its files.
+    std::vector<fs::path> pages{docs / "scene-format.md"};
+    for (const auto& page : fs::directory_iterator(docs / "scripts"))
+        pages.push_back(page.path());
     ContentFolder folder;
     std::vector<nlohmann::json> files;
     std::vector<std::string> fragmentScenes;
@@ -816,30 +818,34 @@ TEST(SceneDataDocs, ExamplesLoad) {
     };
     std::string line, path, text;
     bool inBlock = false;
-    while (std::getline(in, line)) {
-        if (!inBlock && line.starts_with("```json ")) {
-            inBlock = true;
-            path = line.substr(8);
-            text.clear();
-        } else if (inBlock && line == "```") {
-            inBlock = false;
-            SCOPED_TRACE(path);
-            files.push_back(nlohmann::json::parse(text)); // fails the test on a JSON mistake
-            if (path.find('.') == std::string::npos) {
-                ASSERT_TRUE(path == "scene" || path == "object" || path == "component" ||
-                            path == "listener")
-                    << "an example of no known kind";
-                fragmentScenes.push_back("Example" + std::to_string(fragmentScenes.size() + 1));
-                folder.write("scenes/" + fragmentScenes.back() + ".json",
-                             asScene(path, files.back()).dump());
-            } else {
-                folder.write(path, text);
+    for (const fs::path& page : pages) {
+        std::ifstream in(page);
+        ASSERT_TRUE(in) << page;
+        while (std::getline(in, line)) {
+            if (!inBlock && line.starts_with("```json ")) {
+                inBlock = true;
+                path = line.substr(8);
+                text.clear();
+            } else if (inBlock && line == "```") {
+                inBlock = false;
+                SCOPED_TRACE(path);
+                files.push_back(nlohmann::json::parse(text)); // fails the test on a JSON mistake
+                if (path.find('.') == std::string::npos) {
+                    ASSERT_TRUE(path == "scene" || path == "object" || path == "component" ||
+                                path == "listener")
+                        << "an example of no known kind";
+                    fragmentScenes.push_back("Example" + std::to_string(fragmentScenes.size() + 1));
+                    folder.write("scenes/" + fragmentScenes.back() + ".json",
+                                 asScene(path, files.back()).dump());
+                } else {
+                    folder.write(path, text);
+                }
+            } else if (inBlock) {
+                text += line + "\n";
             }
-        } else if (inBlock) {
-            text += line + "\n";
         }
+        ASSERT_FALSE(inBlock) << page << ": a block is not closed";
     }
-    ASSERT_FALSE(inBlock) << "a block is not closed";
     ASSERT_GE(files.size(), 3u);
 
     // Sprites and sound clips only need to exist.
