@@ -137,10 +137,10 @@ input::Set readSet(const json& v, const std::string& at) {
 }
 
 Vec3 readVector(const json& v, const std::string& where) {
-    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
-        !v[2].is_number())
-        throw BadArguments(where + ": expected [x, y, z]");
-    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    std::string why;
+    if (!codec::number(v, 3, why))
+        throw BadArguments(where + ": expected [x, y, z]" + (why.empty() ? "" : " (" + why + ")"));
+    return {codec::toFloat(v[0]), codec::toFloat(v[1]), codec::toFloat(v[2])};
 }
 
 input::Place readPlace(const json& v, const std::string& at) {
