@@ -86,6 +86,19 @@ TEST(Docs, EveryRegisteredClassAndFieldHasAnEntry) {
     EXPECT_GT(checked, 80);
 }
 
+// A designer finds an example of each of the engine's own components in the scene format's
+// page, in a block that a test loads (scene_data_test.cpp).
+TEST(Docs, EveryEngineComponentHasAnExampleInTheSceneFormat) {
+    std::string page;
+    for (const std::string& line : readLines(kDocs / "scene-format.md"))
+        page += line + "\n";
+    for (const auto& cls : Registry::global().classes()) {
+        if (cls->isScript) continue;
+        EXPECT_NE(page.find("{\"class\": \"" + cls->name + "\""), std::string::npos)
+            << cls->name << " has no example in scene-format.md";
+    }
+}
+
 // The state a script shows in the tree dump is listed in runner.md's table of it.
 TEST(Docs, EveryScriptsCodeOnlyStateHasAnEntry) {
     const std::vector<std::string> runner = readLines(kDocs / "runner.md");
