@@ -5,6 +5,7 @@
 #include "engine/render.h"
 
 #include <fstream>
+#include <optional>
 
 namespace tapfall {
 
@@ -16,18 +17,51 @@ json vec(Vec3 v) {
     return json::array({v.x, v.y, v.z});
 }
 
+// The enable flag of the components that have one.
+std::optional<bool> enabledFlag(const Component& c) {
+    if (const auto* s = dynamic_cast<const Script*>(&c)) return s->enabled();
+    if (const auto* r = dynamic_cast<const Renderer*>(&c)) return r->enabled;
+    if (const auto* c3 = dynamic_cast<const Collider*>(&c)) return c3->enabled();
+    if (const auto* c2 = dynamic_cast<const Collider2D*>(&c)) return c2->enabled();
+    return std::nullopt;
+}
+
+// One component: its class, its enable flag, its registered fields and the state that only
+// code sets, each in the scene data's notation.
+json componentDetails(const Component& c) {
+    const ClassInfo& info = c.classInfo();
+    json entry{{"class", info.name}};
+    if (const auto enabled = enabledFlag(c)) entry["enabled"] = *enabled;
+    json fields = json::object();
+    for (const FieldInfo& f : info.fields)
+        if (f.write) fields[f.name] = f.write(c);
+    if (!fields.empty()) entry["fields"] = std::move(fields);
+    json state = json::object();
+    for (const StateInfo& s : info.state)
+        state[s.name] = s.write(c);
+    if (!state.empty()) entry["state"] = std::move(state);
+    return entry;
+}
+
 void dumpObject(const SceneObject& o, const Canvas& screen, json& out) {
     json entry{{"path", o.path()},
                {"tag", o.tag()},
                {"active", o.activeSelf()},
                {"activeInHierarchy", o.activeInHierarchy()},
                {"position", vec(o.position())},
+               {"localPosition", FieldCodec<Vec3>::write(o.localPosition())},
+               {"rotation", FieldCodec<Vec3>::write(o.rotation().toEuler())},
+               {"localRotation", FieldCodec<Vec3>::write(o.localRotation().toEuler())},
                {"localScale", vec(o.localScale())},
                {"keptAlive", o.keptAlive()}};
     json components = json::array();
-    for (const auto& c : o.components())
+    json details = json::array();
+    for (const auto& c : o.components()) {
         components.push_back(c->className());
+        details.push_back(componentDetails(*c));
+    }
     entry["components"] = components;
+    entry["details"] = details;
     if (o.rect()) {
         const Rect r = screen.rectOf(o);
         entry["rect"] = json::array({r.x, r.y, r.width, r.height});
@@ -36,6 +70,8 @@ void dumpObject(const SceneObject& o, const Canvas& screen, json& out) {
     if (const auto* button = o.getComponent<Button>()) entry["interactable"] = button->interactable;
     if (const auto* renderer = o.getComponent<Renderer>())
         entry["renderer"] = json{{"enabled", renderer->enabled}};
+    if (const auto* sprite = o.getComponent<SpriteRenderer>())
+        entry["sprite"] = sprite->sprite ? json(sprite->sprite->path) : json();
     if (const auto* player = o.getComponent<SoundPlayer>()) {
         json sounds = json::array();
         for (const SoundPlayer::Played& p : player->played())

@@ -2,6 +2,7 @@
 
 #include "app/options.h"
 #include "engine/engine.h"
+#include "engine/field_codec.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,6 +94,112 @@ OpArg readCallArg(const json& v, ArgKind kind, const std::string& where) {
     return {};
 }
 
+// Only the keys listed, and those named `required` present.
+void expectKeys(const json& v, std::initializer_list<const char*> allowed,
+                std::initializer_list<const char*> required, const std::string& where,
+                const std::string& form) {
+    if (!v.is_object()) throw BadArguments(where + ": expected " + form);
+    for (const char* k : required)
+        if (!v.contains(k)) throw BadArguments(where + ": expected " + form);
+    for (const auto& [k, ignored] : v.items())
+        if (std::find(allowed.begin(), allowed.end(), k) == allowed.end())
+            throw BadArguments(where + ": unknown key \"" + k + "\"");
+}
+
+std::string readString(const json& v, const char* key, const std::string& where) {
+    if (!v[key].is_string()) throw BadArguments(where + ": \"" + key + "\" must be a string");
+    return v[key].get<std::string>();
+}
+
+input::Call readCall(const json& v, const std::string& at) {
+    const std::string form = "{\"object\": PATH, \"script\": CLASS, \"op\": NAME, \"arg\": "
+                             "VALUE} or with \"args\": [VALUE, ...]";
+    expectKeys(v, {"object", "script", "op", "arg", "args"}, {"object", "script", "op"}, at, form);
+    input::Call call;
+    call.path = readPath(v["object"], at);
+    call.script = readString(v, "script", at);
+    call.op = readString(v, "op", at);
+    const ClassInfo* cls = Registry::global().find(call.script);
+    if (!cls || cls->ops.empty())
+        throw BadArguments(at + ": \"" + call.script + "\" is not a script class");
+    const OpInfo* op = cls->op(call.op);
+    if (!op) throw BadArguments(at + ": " + call.script + " has no operation \"" + call.op + "\"");
+    if (v.contains("arg") && v.contains("args"))
+        throw BadArguments(at + ": give \"arg\" or \"args\", not both");
+    if (!v.contains("args")) {
+        if (!op->call)
+            throw BadArguments(at + ": " + call.script + "." + call.op + " takes " +
+                               std::to_string(op->args.size()) + " arguments: give \"args\"");
+        call.arg = readCallArg(v.contains("arg") ? v["arg"] : json(), op->arg, at);
+        return call;
+    }
+    const json& args = v["args"];
+    if (!args.is_array() || args.size() != op->args.size())
+        throw BadArguments(at + ": \"args\" must be an array of " +
+                           std::to_string(op->args.size()) + " values for " + call.script + "." +
+                           call.op);
+    std::vector<OpArg> values;
+    for (std::size_t i = 0; i < args.size(); ++i)
+        values.push_back(
+            readCallArg(args[i], op->args[i], at + ", \"args\" element " + std::to_string(i)));
+    if (op->call)
+        call.arg = values.empty() ? OpArg{} : values.front();
+    else
+        call.args = std::move(values);
+    return call;
+}
+
+// Checks set values, which name nothing of a scene, before any scene is there.
+class NoSceneData : public DataContext {
+public:
+    const std::vector<const ClassInfo*>* objectClasses(const std::string&) const override {
+        return nullptr;
+    }
+    bool checkAsset(AssetKind, const std::string&, std::string&) override { return false; }
+};
+
+input::Set readSet(const json& v, const std::string& at) {
+    expectKeys(v, {"object", "script", "field", "value"}, {"object", "script", "field", "value"},
+               at, "{\"object\": PATH, \"script\": CLASS, \"field\": NAME, \"value\": VALUE}");
+    input::Set set;
+    set.path = readPath(v["object"], at);
+    set.script = readString(v, "script", at);
+    set.field = readString(v, "field", at);
+    const ClassInfo* cls = Registry::global().find(set.script);
+    if (!cls || !cls->isScript)
+        throw BadArguments(at + ": \"" + set.script + "\" is not a script class");
+    const FieldInfo* field = cls->field(set.field);
+    if (!field) throw BadArguments(at + ": " + set.script + " has no field \"" + set.field + "\"");
+    const std::string name = set.script + "." + set.field;
+    if (!field->standalone)
+        throw BadArguments(at + ": " + name +
+                           " names objects or assets of a scene, which \"set\" cannot give");
+    NoSceneData none;
+    std::string why;
+    if (!field->check(v["value"], none, why))
+        throw BadArguments(at + ": " + name + ": expected " + field->expected() +
+                           (why.empty() ? "" : " (" + why + ")"));
+    set.value = v["value"];
+    return set;
+}
+
+Vec3 readVector(const json& v, const std::string& where) {
+    std::string why;
+    if (!codec::number(v, 3, why))
+        throw BadArguments(where + ": expected [x, y, z]" + (why.empty() ? "" : " (" + why + ")"));
+    return {codec::toFloat(v[0]), codec::toFloat(v[1]), codec::toFloat(v[2])};
+}
+
+input::Place readPlace(const json& v, const std::string& at) {
+    expectKeys(v, {"object", "position", "rotation"}, {"object", "position"}, at,
+               "{\"object\": PATH, \"position\": [x, y, z], \"rotation\": [x, y, z]}");
+    input::Place place;
+    place.path = readPath(v["object"], at);
+    place.position = readVector(v["position"], at + ", \"position\"");
+    if (v.contains("rotation")) place.rotation = readVector(v["rotation"], at + ", \"rotation\"");
+    return place;
+}
+
 TimedEvent readEvent(const json& e, const std::string& where) {
     if (!e.is_object()) throw BadArguments(where + ": expected an object");
     if (!e.contains("frame") || !e["frame"].is_number_integer() ||
@@ -101,9 +208,10 @@ TimedEvent readEvent(const json& e, const std::string& where) {
     TimedEvent out;
     out.frame = e["frame"].get<std::int64_t>();
     if (e.size() != 2)
-        throw BadArguments(where +
-                           ": give \"frame\" and exactly one of tap, down, move, up, click, "
-                           "press, release, axis, clock, call, dt, screen, reachability, start");
+        throw BadArguments(
+            where + ": give \"frame\" and exactly one of tap, down, move, up, click, "
+                    "press, release, axis, clock, call, set, place, dt, screen, reachability, "
+                    "start");
     for (const auto& [key, v] : e.items()) {
         if (key == "frame") continue;
         const std::string at = where + ", \"" + key + "\"";
@@ -148,26 +256,11 @@ TimedEvent readEvent(const json& e, const std::string& where) {
             if (out.frame != 0) throw BadArguments(at + ": a session starts in frame 0");
             out.start = readStart(v, at);
         } else if (key == "call") {
-            if (!v.is_object() || !v.contains("object") || !v.contains("script") ||
-                !v.contains("op") || !v["script"].is_string() || !v["op"].is_string())
-                throw BadArguments(at + ": expected {\"object\": PATH, \"script\": CLASS, "
-                                        "\"op\": NAME, \"arg\": VALUE}");
-            for (const auto& [k, ignored] : v.items())
-                if (k != "object" && k != "script" && k != "op" && k != "arg")
-                    throw BadArguments(at + ": unknown key \"" + k + "\"");
-            input::Call call;
-            call.path = readPath(v["object"], at);
-            call.script = v["script"].get<std::string>();
-            call.op = v["op"].get<std::string>();
-            const ClassInfo* cls = Registry::global().find(call.script);
-            if (!cls || !cls->isScript)
-                throw BadArguments(at + ": \"" + call.script + "\" is not a script class");
-            const OpInfo* op = cls->op(call.op);
-            if (!op)
-                throw BadArguments(at + ": " + call.script + " has no operation \"" + call.op +
-                                   "\"");
-            call.arg = readCallArg(v.contains("arg") ? v["arg"] : json(), op->arg, at);
-            out.events.push_back(std::move(call));
+            out.events.push_back(readCall(v, at));
+        } else if (key == "set") {
+            out.events.push_back(readSet(v, at));
+        } else if (key == "place") {
+            out.events.push_back(readPlace(v, at));
         } else {
             throw BadArguments(where + ": unknown event \"" + key + "\"");
         }
@@ -319,6 +412,11 @@ ordered point(Vec2 p) {
     return ordered::array({static_cast<double>(p.x), static_cast<double>(p.y)});
 }
 
+ordered vector(Vec3 v) {
+    return ordered::array(
+        {static_cast<double>(v.x), static_cast<double>(v.y), static_cast<double>(v.z)});
+}
+
 std::string line(std::int64_t frame, const char* key, ordered value) {
     ordered e;
     e["frame"] = frame;
@@ -389,7 +487,23 @@ std::string event(std::int64_t frame, const InputEvent& event) {
             else if constexpr (std::is_same_v<E, input::Call>) {
                 ordered call{{"object", e.path}, {"script", e.script}, {"op", e.op}};
                 if (!std::holds_alternative<std::monostate>(e.arg)) call["arg"] = callArg(e.arg);
+                if (!e.args.empty()) {
+                    ordered args = ordered::array();
+                    for (const OpArg& a : e.args)
+                        args.push_back(callArg(a));
+                    call["args"] = std::move(args);
+                }
                 return line(frame, "call", std::move(call));
+            } else if constexpr (std::is_same_v<E, input::Set>) {
+                return line(frame, "set",
+                            ordered{{"object", e.path},
+                                    {"script", e.script},
+                                    {"field", e.field},
+                                    {"value", ordered::parse(e.value.dump())}});
+            } else if constexpr (std::is_same_v<E, input::Place>) {
+                ordered place{{"object", e.path}, {"position", vector(e.position)}};
+                if (e.rotation) place["rotation"] = vector(*e.rotation);
+                return line(frame, "place", std::move(place));
             } else
                 static_assert(sizeof(E) == 0, "a new input event needs its entry in a recording");
         },

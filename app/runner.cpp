@@ -3,6 +3,7 @@
 #include "app/dumps.h"
 #include "app/input_file.h"
 #include "app/options.h"
+#include "app/store_file.h"
 #include "engine/audio.h"
 #include "engine/disk_data_folder.h"
 #include "engine/engine.h"
@@ -23,7 +24,8 @@ constexpr const char* kUsage =
     "usage: tapfall-run [--content DIR] [--data DIR] [--scene NAME] [--frames N | --seconds S]\n"
     "                   [--dt S] [--now \"YYYY-MM-DD HH:MM:SS\"] [--seed N] [--screen WxH]\n"
     "                   [--reachability none|mobile|lan] [--input FILE]\n"
-    "                   [--dump-prefs FILE] [--dump-tree FILE] [--safe-area L,B,R,T]\n";
+    "                   [--dump-prefs FILE] [--dump-tree FILE] [--store FILE] [--trace]\n"
+    "                   [--safe-area L,B,R,T]\n";
 
 struct Options {
     SharedOptions shared;
@@ -34,6 +36,8 @@ struct Options {
     std::optional<std::filesystem::path> dumpPrefs, dumpTree;
     // The flags on the command line: a recording's start fills in only the others.
     std::set<std::string> given;
+    std::optional<std::filesystem::path> store;
+    bool trace = false;
 };
 
 Options parseArguments(const std::vector<std::string>& args) {
@@ -60,6 +64,10 @@ Options parseArguments(const std::vector<std::string>& args) {
             o.dumpPrefs = reader.value(flag);
         else if (flag == "--dump-tree")
             o.dumpTree = reader.value(flag);
+        else if (flag == "--store")
+            o.store = reader.value(flag);
+        else if (flag == "--trace")
+            o.trace = true;
         else
             throw BadArguments("unknown argument \"" + flag + "\"");
     }
@@ -114,6 +122,12 @@ private:
 
 } // namespace
 
+void writeTraceLine(std::ostream& out, std::int64_t frame, const Component& who,
+                    std::string_view step) {
+    out << frame << " trace " << who.className() << '.' << step << " \"" << who.object().path()
+        << "\"\n";
+}
+
 void writeLogLine(std::ostream& out, const LogEntry& entry) {
     out << entry.frame << ' ' << levelName(entry.level) << ' ';
     for (char c : entry.message) {
@@ -137,6 +151,8 @@ int runRunner(const std::vector<std::string>& args, std::ostream& out, std::ostr
                                               : std::vector<TimedEvent>{});
         takeRecordedStart(o, playback);
         const SharedOptions& shared = o.shared;
+        const std::optional<StoreEntries> storeEntries =
+            o.store ? std::optional(readStoreFile(*o.store)) : std::nullopt;
 
         std::optional<TemporaryDirectory> scratch;
         if (!shared.data) scratch.emplace();
@@ -144,6 +160,11 @@ int runRunner(const std::vector<std::string>& args, std::ostream& out, std::ostr
                               [&out](const LogEntry& e) { writeLogLine(out, e); }));
         prepareGame(game, shared, Reachability::ViaLocalAreaNetwork, err, "tapfall-run");
         game.input().setScreenSize(o.screenWidth, o.screenHeight);
+        if (storeEntries) startStoreWith(game.store(), *storeEntries);
+        if (o.trace)
+            game.setStepTracer([&out, &game](const Component& who, std::string_view step) {
+                writeTraceLine(out, game.time().frameCount, who, step);
+            });
 
         int status = 0;
         if (!game.start(shared.scene)) {

@@ -5,6 +5,7 @@
 namespace tapfall {
 
 void CoinManager::describe(ClassBuilder<CoinManager>& c) {
+    c.state("playerCoins", &CoinManager::playerCoins);
     c.op("SavePlayerCoins", &CoinManager::SavePlayerCoins);
     c.op("GetPlayerCoins", &CoinManager::GetPlayerCoins);
     c.op("AddCoins", &CoinManager::AddCoins);

@@ -15,6 +15,7 @@ void SpawnerController::describe(ClassBuilder<SpawnerController>& c) {
     c.field("timeDecreaseMileStone", &SpawnerController::timeDecreaseMileStone);
     c.field("minTime", &SpawnerController::minTime);
     c.field("time", &SpawnerController::time);
+    c.state("timeMileStoneCount", &SpawnerController::timeMileStoneCount);
 }
 TAPFALL_REGISTER(SpawnerController)
 

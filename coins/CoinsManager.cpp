@@ -8,6 +8,7 @@ void CoinsManager::describe(ClassBuilder<CoinsManager>& c) {
     c.field("UI500", &CoinsManager::UI500);
     c.field("UIclose", &CoinsManager::UIclose);
     c.field("tagToDestroy", &CoinsManager::tagToDestroy);
+    c.state("playerCoins", &CoinsManager::playerCoins);
     c.op("AddCoins", &CoinsManager::AddCoins);
     c.op("DeductCoins", &CoinsManager::DeductCoins);
     c.op("SaveCoins", &CoinsManager::SaveCoins);

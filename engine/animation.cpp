@@ -13,6 +13,8 @@ void AnimationController::describe(ClassBuilder<AnimationController>& c) {
     c.field("defaultState", &AnimationController::defaultState);
     c.op("Play", &AnimationController::Play);
     c.op("SetTrigger", &AnimationController::SetTrigger);
+    c.op("CrossFade", &AnimationController::CrossFade);
+    c.op("SetBool", &AnimationController::SetBool);
 }
 TAPFALL_REGISTER(AnimationController)
 

@@ -1,6 +1,8 @@
 #include "engine/field_codec.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace tapfall::codec {
 
@@ -37,6 +39,21 @@ bool isInt32(const nlohmann::json& v) {
 
 float toFloat(const nlohmann::json& v) {
     return static_cast<float>(v.get<double>());
+}
+
+nlohmann::json fromFloat(float v) {
+    if (!std::isfinite(v)) return nullptr;
+    if (v == 0) v = 0; // no "-0.0"
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+    return std::strtod(std::string(text, end).c_str(), nullptr);
+}
+
+nlohmann::json fromFloats(std::initializer_list<float> values) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const float v : values)
+        out.push_back(fromFloat(v));
+    return out;
 }
 
 bool refId(const nlohmann::json& v, std::string& id, std::string& why) {

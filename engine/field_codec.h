@@ -1,10 +1,12 @@
 #pragma once
-// How each field type is written in scene data, checked, and read into a component.
+// How each field type is written in scene data, checked, and read into a component; and,
+// for the tree dump, how a current value is written back in the same notation.
 
 #include "engine/assets.h"
 #include "engine/registry.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -37,6 +39,11 @@ namespace codec {
 bool number(const nlohmann::json& v, std::size_t count, std::string& why);
 bool isInt32(const nlohmann::json& v);
 float toFloat(const nlohmann::json& v);
+// A float as the shortest decimal that reads back as the same float (0.9, not
+// 0.8999999761581421), for what is written back in the scene data's notation; null when not
+// finite.
+nlohmann::json fromFloat(float v);
+nlohmann::json fromFloats(std::initializer_list<float> values);
 bool refId(const nlohmann::json& v, std::string& id, std::string& why);
 bool componentOn(const std::string& id, std::type_index type, DataContext& ctx, std::string& why);
 Component* findComponent(SceneObject& object, std::type_index type);
@@ -54,6 +61,7 @@ struct FieldCodec<bool> {
     static void read(bool& out, const nlohmann::json& v, const BuildContext&) {
         out = v.get<bool>();
     }
+    static nlohmann::json write(bool v) { return v; }
 };
 
 template <>
@@ -65,6 +73,7 @@ struct FieldCodec<int> {
     static void read(int& out, const nlohmann::json& v, const BuildContext&) {
         out = static_cast<int>(v.get<std::int64_t>());
     }
+    static nlohmann::json write(int v) { return v; }
 };
 
 template <>
@@ -76,6 +85,7 @@ struct FieldCodec<float> {
     static void read(float& out, const nlohmann::json& v, const BuildContext&) {
         out = codec::toFloat(v);
     }
+    static nlohmann::json write(float v) { return codec::fromFloat(v); }
 };
 
 template <>
@@ -85,6 +95,7 @@ struct FieldCodec<std::string> {
     static void read(std::string& out, const nlohmann::json& v, const BuildContext&) {
         out = v.get<std::string>();
     }
+    static nlohmann::json write(const std::string& v) { return v; }
 };
 
 template <>
@@ -96,6 +107,7 @@ struct FieldCodec<Vec2> {
     static void read(Vec2& out, const nlohmann::json& v, const BuildContext&) {
         out = {codec::toFloat(v[0]), codec::toFloat(v[1])};
     }
+    static nlohmann::json write(Vec2 v) { return codec::fromFloats({v.x, v.y}); }
 };
 
 template <>
@@ -107,6 +119,7 @@ struct FieldCodec<Vec3> {
     static void read(Vec3& out, const nlohmann::json& v, const BuildContext&) {
         out = {codec::toFloat(v[0]), codec::toFloat(v[1]), codec::toFloat(v[2])};
     }
+    static nlohmann::json write(Vec3 v) { return codec::fromFloats({v.x, v.y, v.z}); }
 };
 
 template <>
@@ -120,6 +133,7 @@ struct FieldCodec<Color> {
     static void read(Color& out, const nlohmann::json& v, const BuildContext&) {
         out = codec::readColor(v);
     }
+    static nlohmann::json write(Color c) { return codec::fromFloats({c.r, c.g, c.b, c.a}); }
 };
 
 template <class T>
@@ -142,6 +156,15 @@ struct FieldCodec<std::vector<T>> {
         out.resize(v.size());
         for (std::size_t i = 0; i < v.size(); ++i)
             FieldCodec<T>::read(out[i], v[i], ctx);
+    }
+    static nlohmann::json write(const std::vector<T>& v) requires requires(const T& e) {
+        FieldCodec<T>::write(e);
+    }
+    {
+        nlohmann::json out = nlohmann::json::array();
+        for (const T& e : v)
+            out.push_back(FieldCodec<T>::write(e));
+        return out;
     }
 };
 
@@ -177,6 +200,18 @@ struct FieldCodec<Ref<T>> {
         else
             out = static_cast<T*>(codec::findComponent(*target, typeid(T)));
     }
+    // Ids belong to the files objects came from: a live reference is written by the path of
+    // its object, {"object": "Canvas/Coins"}; null when not set, "destroyed" once its target
+    // is gone.
+    static nlohmann::json write(const Ref<T>& r) {
+        if (const T* target = r.get()) {
+            if constexpr (std::is_same_v<T, SceneObject>)
+                return {{"object", target->path()}};
+            else
+                return {{"object", target->object().path()}};
+        }
+        return r.isSet() ? nlohmann::json("destroyed") : nlohmann::json();
+    }
 };
 
 template <class A, AssetKind K>
@@ -207,6 +242,9 @@ struct AssetCodec {
     static void read(const A*& out, const nlohmann::json& v, const BuildContext& ctx) {
         out = v.is_null() ? nullptr
                           : static_cast<const A*>(ctx.asset(K, v[key()].get<std::string>()));
+    }
+    static nlohmann::json write(const A* asset) {
+        return asset ? nlohmann::json{{key(), asset->path}} : nlohmann::json();
     }
 };
 

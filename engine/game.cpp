@@ -267,6 +267,10 @@ void Game::callOperation(Component& target, const OpInfo& op, const OpArg& arg) 
     guard(target, op.name, [&] { op.call(target, arg); });
 }
 
+void Game::callOperationWith(Component& target, const OpInfo& op, const std::vector<OpArg>& args) {
+    guard(target, op.name, [&] { op.callWith(target, args); });
+}
+
 // ---- routines and delayed calls --------------------------------------------------------
 
 void Game::startRoutine(Script& owner, Routine routine) {
@@ -292,7 +296,7 @@ void Game::startRoutine(Script& owner, Routine routine) {
 
 void Game::invoke(Script& owner, std::string_view op, double delay) {
     const OpInfo* info = owner.classInfo().op(op);
-    if (!info || info->arg != ArgKind::None) {
+    if (!info || !info->args.empty()) {
         log_.error(owner.className() + ": the delayed call \"" + std::string(op) +
                    "\" names no operation without arguments");
         return;
@@ -337,6 +341,7 @@ void Game::runPending() {
         if (pending_[i].finished || !isDue(pending_[i])) continue;
         switch (pending_[i].kind) {
         case Pending::Kind::Routine: {
+            if (stepTracer_) stepTracer_(*pending_[i].owner, "routine");
             pending_[i].running = true;
             Routine::Handle h = pending_[i].routine;
             h.resume();
@@ -348,7 +353,7 @@ void Game::runPending() {
             pending_[i].finished = true;
             Script& owner = *pending_[i].owner;
             if (const OpInfo* op = owner.classInfo().op(pending_[i].op))
-                callOperation(owner, *op, {});
+                callOperation(owner, *op, OpArg{});
             break;
         }
         case Pending::Kind::Destroy:

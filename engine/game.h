@@ -16,6 +16,7 @@
 #include "engine/time.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <typeindex>
@@ -173,6 +174,7 @@ public:
     // the step and what was missing.
     template <class F>
     void guard(const Component& who, std::string_view step, F&& call) {
+        if (stepTracer_) stepTracer_(who, step);
         try {
             call();
         } catch (const ScriptError& e) {
@@ -181,6 +183,13 @@ public:
     }
     void reportScriptError(const Component& who, std::string_view step, const ScriptError& e);
     void callOperation(Component& target, const OpInfo& op, const OpArg& arg);
+    // An operation of any number of arguments, one value of each of its kinds.
+    void callOperationWith(Component& target, const OpInfo& op, const std::vector<OpArg>& args);
+
+    // Told of every step of a script, operation and routine resumption as it is about to run
+    // (the runner's --trace): the component and the step's name. Unset, it costs one test.
+    using StepTracer = std::function<void(const Component&, std::string_view step)>;
+    void setStepTracer(StepTracer tracer) { stepTracer_ = std::move(tracer); }
 
     // Routines and delayed calls (Script's helpers land here).
     void startRoutine(Script& owner, Routine routine);
@@ -269,6 +278,7 @@ private:
     std::vector<Pending> pending_;
     std::vector<Ref<SceneObject>> destroyQueue_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> classInstances_;
+    StepTracer stepTracer_;
     double physicsAccumulator_ = 0;
     bool scriptsRemoved_ = false;
     bool contentFailed_ = false;

@@ -1,6 +1,7 @@
 #include "engine/input.h"
 
 #include "engine/camera.h"
+#include "engine/field_codec.h"
 #include "engine/game.h"
 #include "engine/on_screen_axis.h"
 #include "engine/physics2d.h"
@@ -102,6 +103,23 @@ Button* Input::buttonAt(Game& game, Vec2 point) const {
     return buttonOf(uiElementAt(game, canvas_, point));
 }
 
+namespace {
+// The first component of a registered class (or of one derived from it) on an object.
+Component* firstOfClass(const SceneObject& object, const std::string& className) {
+    const ClassInfo* cls = Registry::global().find(className);
+    for (const auto& c : object.components())
+        if (cls && cls->isInstance(*c)) return c.get();
+    return nullptr;
+}
+
+// What a value that stands on its own is read with: it names nothing of a scene.
+class NoSceneContext : public BuildContext {
+public:
+    SceneObject* objectById(const std::string&) const override { return nullptr; }
+    const void* asset(AssetKind, const std::string&) const override { return nullptr; }
+};
+} // namespace
+
 void Input::apply(Game& game, const InputEvent& event) {
     auto objectAt = [&](const std::string& path) {
         SceneObject* o = game.findByPath(path);
@@ -157,16 +175,33 @@ void Input::apply(Game& game, const InputEvent& event) {
             } else if constexpr (std::is_same_v<E, input::Call>) {
                 SceneObject* o = objectAt(e.path);
                 if (!o) return;
+                Component* target = firstOfClass(*o, e.script);
                 const ClassInfo* cls = Registry::global().find(e.script);
-                Component* target = nullptr;
-                for (const auto& c : o->components())
-                    if (cls && cls->isInstance(*c)) target = target ? target : c.get();
                 const OpInfo* op = cls ? cls->op(e.op) : nullptr;
                 if (!target || !op) {
                     problem("the object at \"" + e.path + "\" has no " + e.script + "." + e.op);
                     return;
                 }
-                game.callOperation(*target, *op, e.arg);
+                if (op->call)
+                    game.callOperation(*target, *op, e.arg);
+                else
+                    game.callOperationWith(*target, *op, e.args);
+            } else if constexpr (std::is_same_v<E, input::Set>) {
+                SceneObject* o = objectAt(e.path);
+                if (!o) return;
+                Component* target = firstOfClass(*o, e.script);
+                const ClassInfo* cls = Registry::global().find(e.script);
+                const FieldInfo* field = cls ? cls->field(e.field) : nullptr;
+                if (!target || !field) {
+                    problem("the object at \"" + e.path + "\" has no " + e.script);
+                    return;
+                }
+                field->assign(*target, e.value, NoSceneContext());
+            } else if constexpr (std::is_same_v<E, input::Place>) {
+                if (SceneObject* o = objectAt(e.path)) {
+                    o->setPosition(e.position);
+                    if (e.rotation) o->setRotation(Quat::fromEuler(*e.rotation));
+                }
             }
         },
         event);

@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -42,18 +44,35 @@ struct Axis {
     std::string name;
     float value = 0;
 };
-// A public operation called as a button binding would call it.
+// A public operation called as a button binding would call it: with `arg` when it takes
+// no argument or one, with `args` when it takes more.
 struct Call {
     std::string path;
     std::string script;
     std::string op;
     OpArg arg;
+    std::vector<OpArg> args = {};
+};
+// A registered field of the first script of a class on the object at a path, set to a value
+// of the scene data's notation that stands on its own (checked beforehand).
+struct Set {
+    std::string path;
+    std::string script;
+    std::string field;
+    nlohmann::json value;
+};
+// The object at a path moved to a world position, and turned to a world rotation (Euler
+// degrees) when one is given, as a script moving its transform would.
+struct Place {
+    std::string path;
+    Vec3 position;
+    std::optional<Vec3> rotation;
 };
 } // namespace input
 
 using InputEvent =
     std::variant<input::PointerDown, input::PointerMove, input::PointerUp, input::Click,
-                 input::Press, input::Release, input::Axis, input::Call>;
+                 input::Press, input::Release, input::Axis, input::Call, input::Set, input::Place>;
 
 class Input {
 public:

@@ -10,8 +10,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -34,12 +36,30 @@ struct FieldInfo {
     std::function<bool(const nlohmann::json&, DataContext&, std::string& why)> check;
     // Writes a checked value into a component.
     std::function<void(Component&, const nlohmann::json&, const BuildContext&)> assign;
+    // The component's current value in the scene data's notation (the tree dump); empty for
+    // a type that has no such notation.
+    std::function<nlohmann::json(const Component&)> write;
+    // Whether a value stands on its own, naming no object or asset of a scene: such a field
+    // can be set by the runner's "set" events.
+    bool standalone = false;
+};
+
+// State that only code sets, shown by the tree dump beside the fields (the wallet's balance,
+// a score): a name and the current value in the scene data's notation.
+struct StateInfo {
+    std::string name;
+    std::function<nlohmann::json(const Component&)> write;
 };
 
 struct OpInfo {
     std::string name;
+    // Operations of no argument or one: what a button binding or a delayed call can run.
     ArgKind arg = ArgKind::None;
     std::function<void(Component&, const OpArg&)> call;
+    // Every operation, whatever its number of arguments: their kinds in order, and a call
+    // with one value of each.
+    std::vector<ArgKind> args;
+    std::function<void(Component&, const std::vector<OpArg>&)> callWith;
 };
 
 struct ClassInfo {
@@ -52,6 +72,7 @@ struct ClassInfo {
     std::function<std::unique_ptr<Component>()> create;
     std::function<bool(const Component&)> isInstance; // of this class or one derived from it
     std::vector<FieldInfo> fields;
+    std::vector<StateInfo> state;
     std::vector<OpInfo> ops;
 
     const FieldInfo* field(std::string_view fieldName) const;
@@ -64,6 +85,8 @@ public:
     void add(std::unique_ptr<ClassInfo> info);
     const ClassInfo* find(std::string_view name) const;
     const ClassInfo* find(std::type_index type) const;
+    // Every registered class, in the order of registration.
+    const std::vector<std::unique_ptr<ClassInfo>>& classes() const { return classes_; }
     // Whether every instance of class `derived` is an instance of `base`.
     static bool isA(const ClassInfo& derived, const ClassInfo& base);
 
@@ -74,6 +97,17 @@ private:
 
 template <class T>
 struct FieldCodec; // how a field type reads from scene data: see field_codec.h
+
+// Whether values of a field type stand on their own (see FieldInfo::standalone): not
+// references to objects or components, nor assets, nor lists of them.
+template <class F>
+struct StandsAlone : std::true_type {};
+template <class T>
+struct StandsAlone<Ref<T>> : std::false_type {};
+template <class T>
+struct StandsAlone<T*> : std::false_type {};
+template <class T>
+struct StandsAlone<std::vector<T>> : StandsAlone<T> {};
 
 template <class T>
 class ClassBuilder {
@@ -93,26 +127,58 @@ public:
         f.assign = [member](Component& c, const nlohmann::json& v, const BuildContext& ctx) {
             FieldCodec<F>::read(static_cast<T&>(c).*member, v, ctx);
         };
+        if constexpr (requires(const F& value) { FieldCodec<F>::write(value); }) {
+            f.write = [member](const Component& c) {
+                return FieldCodec<F>::write(static_cast<const T&>(c).*member);
+            };
+            f.standalone = StandsAlone<F>::value;
+        }
         info_.fields.push_back(std::move(f));
     }
 
-    // A public operation with no argument or one int, float, string or bool.
-    template <class R>
-    void op(std::string name, R (T::*member)()) {
-        info_.ops.push_back({std::move(name), ArgKind::None, [member](Component& c, const OpArg&) {
-                                 (static_cast<T&>(c).*member)();
-                             }});
+    // State that only code sets, shown by the tree dump: a member, possibly private (the
+    // class's describe() can name it), or a function of the component that gives the value.
+    template <class F, class Owner>
+    requires std::is_base_of_v<Owner, T>
+    void state(std::string name, F Owner::*member) {
+        info_.state.push_back({std::move(name), [member](const Component& c) {
+                                   return FieldCodec<F>::write(static_cast<const T&>(c).*member);
+                               }});
     }
-    template <class R, class A>
-    void op(std::string name, R (T::*member)(A)) {
-        using Arg = std::decay_t<A>;
-        info_.ops.push_back(
-            {std::move(name), kindOf<Arg>(), [member](Component& c, const OpArg& a) {
-                 (static_cast<T&>(c).*member)(std::get<Arg>(a));
-             }});
+    template <class Get>
+    requires std::is_invocable_v<Get, const T&>
+    void state(std::string name, Get get) {
+        using F = std::decay_t<std::invoke_result_t<Get, const T&>>;
+        info_.state.push_back({std::move(name), [get](const Component& c) {
+                                   return FieldCodec<F>::write(get(static_cast<const T&>(c)));
+                               }});
+    }
+
+    // A public operation of int, float, string or bool arguments. Buttons and delayed calls
+    // run those of no argument or one; the runner's "call" events run any.
+    template <class R, class... A>
+    void op(std::string name, R (T::*member)(A...)) {
+        OpInfo info;
+        info.name = std::move(name);
+        info.args = {kindOf<std::decay_t<A>>()...};
+        info.callWith = [member](Component& c, const std::vector<OpArg>& a) {
+            callWithArgs(static_cast<T&>(c), member, a, std::index_sequence_for<A...>{});
+        };
+        if constexpr (sizeof...(A) <= 1) {
+            info.arg = info.args.empty() ? ArgKind::None : info.args.front();
+            info.call = [call = info.callWith](Component& c, const OpArg& a) {
+                call(c, sizeof...(A) == 0 ? std::vector<OpArg>{} : std::vector<OpArg>{a});
+            };
+        }
+        info_.ops.push_back(std::move(info));
     }
 
 private:
+    template <class R, class... A, std::size_t... I>
+    static void callWithArgs(T& target, R (T::*member)(A...), const std::vector<OpArg>& args,
+                             std::index_sequence<I...>) {
+        (target.*member)(std::get<std::decay_t<A>>(args[I])...);
+    }
     template <class A>
     static constexpr ArgKind kindOf() {
         if constexpr (std::is_same_v<A, int>)

@@ -48,4 +48,10 @@ void FieldCodec<PrimitiveMesh>::read(PrimitiveMesh& out, const nlohmann::json& v
         if (v == name) out = mesh;
 }
 
+nlohmann::json FieldCodec<PrimitiveMesh>::write(PrimitiveMesh v) {
+    for (const auto& [name, mesh] : kMeshNames)
+        if (v == mesh) return name;
+    return nullptr;
+}
+
 } // namespace tapfall

@@ -35,6 +35,7 @@ struct FieldCodec<PrimitiveMesh> {
     static std::string expected() { return "\"box\", \"sphere\", \"capsule\" or \"plane\""; }
     static bool check(const nlohmann::json& v, DataContext&, std::string&);
     static void read(PrimitiveMesh& out, const nlohmann::json& v, const BuildContext&);
+    static nlohmann::json write(PrimitiveMesh v);
 };
 
 } // namespace tapfall

@@ -72,6 +72,10 @@ void FieldCodec<ScreenArea>::read(ScreenArea& out, const nlohmann::json& v, cons
     out = v == "safeArea" ? ScreenArea::SafeArea : ScreenArea::Screen;
 }
 
+nlohmann::json FieldCodec<TextAlignment>::write(TextAlignment v) {
+    return v == TextAlignment::Left ? "left" : v == TextAlignment::Right ? "right" : "center";
+}
+
 namespace {
 bool argMatches(const nlohmann::json& v, ArgKind kind) {
     switch (kind) {
@@ -130,6 +134,11 @@ bool FieldCodec<ClickBinding>::check(const nlohmann::json& v, DataContext& ctx, 
     const OpInfo* op = cls->op(opName);
     if (!op) {
         why = script + " has no public operation \"" + opName + "\"";
+        return false;
+    }
+    if (!op->call) {
+        why = script + "." + opName + " takes " + std::to_string(op->args.size()) +
+              " arguments: a button passes at most one";
         return false;
     }
     const nlohmann::json arg = v.contains("arg") ? v["arg"] : nlohmann::json();

@@ -79,6 +79,7 @@ struct FieldCodec<TextAlignment> {
     static std::string expected() { return "\"left\", \"center\" or \"right\""; }
     static bool check(const nlohmann::json& v, DataContext&, std::string&);
     static void read(TextAlignment& out, const nlohmann::json& v, const BuildContext&);
+    static nlohmann::json write(TextAlignment v);
 };
 
 template <>

@@ -9,6 +9,7 @@ void CountdownTimer::describe(ClassBuilder<CountdownTimer>& c) {
     c.field("countdownTime", &CountdownTimer::countdownTime);
     c.field("targetSceneName", &CountdownTimer::targetSceneName);
     c.field("countdownText", &CountdownTimer::countdownText);
+    c.state("currentTime", &CountdownTimer::currentTime);
 }
 TAPFALL_REGISTER(CountdownTimer)
 

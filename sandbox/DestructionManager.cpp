@@ -5,6 +5,8 @@ namespace tapfall {
 void DestructionManager::describe(ClassBuilder<DestructionManager>& c) {
     c.field("item1Text", &DestructionManager::item1Text);
     c.field("item2Text", &DestructionManager::item2Text);
+    c.state("item1Count", &DestructionManager::item1Count);
+    c.state("item2Count", &DestructionManager::item2Count);
     c.op("RecordDestruction", &DestructionManager::RecordDestruction);
 }
 TAPFALL_REGISTER(DestructionManager)

@@ -28,6 +28,9 @@ void SignInManager::describe(ClassBuilder<SignInManager>& c) {
     c.field("maxConsecutiveDays", &SignInManager::maxConsecutiveDays);
     c.field("signInButton", &SignInManager::signInButton);
     c.field("signInSuccessUI", &SignInManager::signInSuccessUI);
+    // As the store keeps it: the decimal tick count of the local date.
+    c.state("lastSignInDate",
+            [](const SignInManager& s) { return std::to_string(s.lastSignInDate); });
     c.op("SignIn", &SignInManager::SignIn);
 }
 TAPFALL_REGISTER(SignInManager)

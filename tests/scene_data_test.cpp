@@ -792,30 +792,60 @@ TEST(SceneDataErrors, RunnerEndsWithStatus2AndPrintsTheErrorLine) {
 // ---- the format's documentation ----------------------------------------------------------
 
 // Every block of docs/scene-format.md that begins with "```json PATH" is a file of one content
-// folder; together they must load, scene by scene, in the runner, without an error line.
+// folder; together they must load, scene by scene, in the runner, without an error line. The
+// smaller examples, "```json scene", "object", "component" or "listener", are each made a
+// scene of that folder: the object at the root, the component on an object, the listener on a
+// button beside an object with the script it names.
 TEST(SceneDataDocs, ExamplesLoad) {
-    const fs::path doc = fs::path(TAPFALL_TEST_DATA_DIR) / ".." / ".." / "docs" / "scene-format.md";
-    std::ifstream in(doc);
-    ASSERT_TRUE(in) << doc;
+    const fs::path docs = fs::path(TAPFALL_TEST_DATA_DIR) / ".." / ".." / "docs";
+    // scene-format.md first: the other pages' examples may use its files.
+    std::vector<fs::path> pages{docs / "scene-format.md"};
+    for (const auto& page : fs::directory_iterator(docs / "scripts"))
+        pages.push_back(page.path());
     ContentFolder folder;
     std::vector<nlohmann::json> files;
+    std::vector<std::string> fragmentScenes;
+    const auto asScene = [](const std::string& kind, const nlohmann::json& v) -> nlohmann::json {
+        if (kind == "scene") return v;
+        if (kind == "object") return {{"objects", {v}}};
+        if (kind == "component") return {{"objects", {{{"name", "Holder"}, {"components", {v}}}}}};
+        return {
+            {"objects",
+             {{{"id", v.at("target")},
+               {"name", "Target"},
+               {"components", {{{"class", v.at("script")}}}}},
+              {{"name", "Button"}, {"components", {{{"class", "Button"}, {"onClick", {v}}}}}}}}};
+    };
     std::string line, path, text;
     bool inBlock = false;
-    while (std::getline(in, line)) {
-        if (!inBlock && line.starts_with("```json ")) {
-            inBlock = true;
-            path = line.substr(8);
-            text.clear();
-        } else if (inBlock && line == "```") {
-            inBlock = false;
-            SCOPED_TRACE(path);
-            folder.write(path, text);
-            files.push_back(nlohmann::json::parse(text)); // fails the test on a JSON mistake
-        } else if (inBlock) {
-            text += line + "\n";
+    for (const fs::path& page : pages) {
+        std::ifstream in(page);
+        ASSERT_TRUE(in) << page;
+        while (std::getline(in, line)) {
+            if (!inBlock && line.starts_with("```json ")) {
+                inBlock = true;
+                path = line.substr(8);
+                text.clear();
+            } else if (inBlock && line == "```") {
+                inBlock = false;
+                SCOPED_TRACE(path);
+                files.push_back(nlohmann::json::parse(text)); // fails the test on a JSON mistake
+                if (path.find('.') == std::string::npos) {
+                    ASSERT_TRUE(path == "scene" || path == "object" || path == "component" ||
+                                path == "listener")
+                        << "an example of no known kind";
+                    fragmentScenes.push_back("Example" + std::to_string(fragmentScenes.size() + 1));
+                    folder.write("scenes/" + fragmentScenes.back() + ".json",
+                                 asScene(path, files.back()).dump());
+                } else {
+                    folder.write(path, text);
+                }
+            } else if (inBlock) {
+                text += line + "\n";
+            }
         }
+        ASSERT_FALSE(inBlock) << page << ": a block is not closed";
     }
-    ASSERT_FALSE(inBlock) << "a block is not closed";
     ASSERT_GE(files.size(), 3u);
 
     // Sprites and sound clips only need to exist.
@@ -829,6 +859,11 @@ TEST(SceneDataDocs, ExamplesLoad) {
     };
     for (const auto& f : files)
         touchAssets(touchAssets, f);
+    nlohmann::json list = nlohmann::json::parse(std::ifstream(folder.dir() / "scenes.json"));
+    for (const std::string& scene : fragmentScenes)
+        list["scenes"].push_back(scene);
+    folder.write("scenes.json", list.dump());
+    EXPECT_GE(fragmentScenes.size(), 7u);
 
     const Content content(folder.dir());
     for (const std::string& scene : content.sceneNames()) {

@@ -1,0 +1,197 @@
+// The runner's tools for designers and testers: the set, place and several-argument call
+// events, --store, --trace and what the tree dump says of components. What the docs show of
+// them is played by docs_runs_test.cpp; here are the mistakes, the edges and the notation.
+
+#include "app/runner.h"
+#include "engine/engine.h"
+#include "tests/game_fixture.h"
+#include "tests/runner_play.h"
+#include "tests/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace tapfall {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const std::string kContent = TAPFALL_TEST_DATA_DIR "/../../content";
+
+struct Plain {
+    int status = -1;
+    std::string out, err;
+};
+
+Plain runWith(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    Plain r;
+    r.status = runRunner(args, out, err);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+}
+
+TEST(RunnerEvents, MistakesInSetPlaceAndCallEndTheRunBeforeItStarts) {
+    struct Case {
+        const char* event;
+        const char* says;
+    };
+    const Case cases[] = {
+        {R"({"frame": 1, "call": {"object": "Pipe/Mouth", "script": "AnimationController", "op": "CrossFade", "arg": "PipeAnim"}})",
+         "AnimationController.CrossFade takes 2 arguments: give \"args\""},
+        {R"({"frame": 1, "call": {"object": "Pipe/Mouth", "script": "AnimationController", "op": "CrossFade", "args": ["PipeAnim"]}})",
+         "\"args\" must be an array of 2 values for AnimationController.CrossFade"},
+        {R"({"frame": 1, "call": {"object": "Pipe/Mouth", "script": "AnimationController", "op": "SetBool", "args": ["Open", 1]}})",
+         "\"args\" element 1: \"arg\" must be true or false"},
+        {R"({"frame": 1, "call": {"object": "W", "script": "CoinsManager", "op": "AddCoins", "arg": 1, "args": [1]}})",
+         "give \"arg\" or \"args\", not both"},
+        {R"({"frame": 1, "call": {"object": "W", "script": "TextLabel", "op": "AddCoins"}})",
+         "\"TextLabel\" is not a script class"},
+        {R"({"frame": 1, "set": {"object": "GameManager", "script": "GameManager", "field": "currentScore", "value": 2.5}})",
+         "GameManager.currentScore: expected a whole number from -2147483648 to 2147483647"},
+        {R"({"frame": 1, "set": {"object": "GameManager", "script": "GameManager", "field": "score", "value": 2}})",
+         "GameManager has no field \"score\""},
+        {R"({"frame": 1, "set": {"object": "W", "script": "CoinsManager", "field": "coinsText", "value": null}})",
+         "CoinsManager.coinsText names objects or assets of a scene, which \"set\" cannot give"},
+        {R"({"frame": 1, "set": {"object": "W", "script": "Camera", "field": "fieldOfView", "value": 40}})",
+         "\"Camera\" is not a script class"},
+        {R"({"frame": 1, "set": {"object": "W", "script": "CoinsManager", "field": "tagToDestroy"}})",
+         "expected {\"object\": PATH, \"script\": CLASS, \"field\": NAME, \"value\": VALUE}"},
+        {R"({"frame": 1, "place": {"object": "Player", "position": [1, 2]}})",
+         "\"place\", \"position\": expected [x, y, z]"},
+        {R"({"frame": 1, "place": {"object": "Player", "position": [1, 2, 3], "turn": [0, 0, 0]}})",
+         "unknown key \"turn\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        testing::TempDir data;
+        const testing::RunResult run =
+            testing::play(data.path(), std::string("[") + c.event + "]", {"--frames", "2"});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    }
+}
+
+TEST(RunnerEvents, SetAndPlaceActInTheInputStepAndReportWhatIsMissing) {
+    // A set and a place with a rotation; then events on an object that is not there, or that
+    // lacks the script.
+    testing::TempDir data;
+    const testing::RunResult run = testing::play(data.path(), R"([
+        {"frame": 2, "set": {"object": "Sky", "script": "SkyboxSwitcher", "field": "switchInterval", "value": 3}},
+        {"frame": 2, "place": {"object": "Menu", "position": [1, 2, 3], "rotation": [0, 90, 0]}},
+        {"frame": 3, "set": {"object": "Nope", "script": "SkyboxSwitcher", "field": "switchInterval", "value": 3}},
+        {"frame": 3, "set": {"object": "Menu", "script": "SkyboxSwitcher", "field": "switchInterval", "value": 3}},
+        {"frame": 3, "place": {"object": "Nope", "position": [0, 0, 0]}}
+    ])",
+                                                 {"--content", kContent, "--frames", "4"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json sky = testing::objectAt(run.tree, "Sky");
+    ASSERT_FALSE(sky.is_null());
+    EXPECT_EQ(sky.at("details")[0].at("fields").at("switchInterval"), 3.0);
+    const json menu = testing::objectAt(run.tree, "Menu");
+    EXPECT_EQ(menu.at("position"), json::parse("[1.0, 2.0, 3.0]"));
+    EXPECT_NEAR(menu.at("rotation")[1].get<double>(), 90, 1e-3);
+    EXPECT_EQ(run.err, "tapfall-run: frame 3: input: no object at \"Nope\"\n"
+                       "tapfall-run: frame 3: input: the object at \"Menu\" has no SkyboxSwitcher\n"
+                       "tapfall-run: frame 3: input: no object at \"Nope\"\n");
+}
+
+TEST(RunnerStore, EntriesFromAFileReplaceTheStoreAndAreSavedForTheNextRun) {
+    testing::TempDir files;
+    const fs::path store = files.path() / "start.json";
+    testing::writeFile(store, R"({"PlayerCoins": 1500, "LastSignInDate": "639024192000000000",
+                                  "签到": -2147483648})");
+    testing::TempDir data;
+    testing::writeFile(data.path() / "preferences.json",
+                       R"({"tapfall-preferences": 1, "entries": {"UIState": 1}})");
+    const testing::RunResult first = testing::play(
+        data.path(), "[]",
+        {"--content", kContent, "--scene", "ATE1", "--frames", "2", "--store", store.string()});
+    ASSERT_EQ(first.status, 0) << first.err;
+    const json expected{
+        {"PlayerCoins", 1500}, {"LastSignInDate", "639024192000000000"}, {"签到", -2147483648}};
+    EXPECT_EQ(first.prefs, expected);
+    EXPECT_EQ(testing::objectAt(first.tree, "Canvas/CoinsText").at("text"), "1500");
+    const testing::RunResult again = testing::play(
+        data.path(), "[]", {"--content", kContent, "--scene", "ATE1", "--frames", "1"});
+    EXPECT_EQ(again.prefs, expected);
+}
+
+TEST(RunnerStore, ABadFileIsRefusedNamingTheEntry) {
+    struct Case {
+        const char* text; // nullptr: no file
+        const char* says;
+    };
+    const Case cases[] = {
+        {nullptr, "cannot read the file"},
+        {"{\"PlayerCoins\": 15", "not valid JSON"},
+        {"[1, 2]", "expected an object of entries"},
+        {R"({"PlayerCoins": 2.5})",
+         "entry \"PlayerCoins\": 2.5 is neither a whole number nor a string, the two kinds of "
+         "value the store keeps"},
+        {R"({"PlayerCoins": 2147483648})",
+         "entry \"PlayerCoins\": 2147483648 is outside the store's whole numbers"},
+        {R"({"PlayerCoins": -2147483649})", "is outside the store's whole numbers"},
+        {R"({"A": 1, "Music": true})", "entry \"Music\": true is neither"},
+        {R"({"Name": null})", "entry \"Name\": null is neither"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        testing::TempDir files;
+        const fs::path store = files.path() / "start.json";
+        if (c.text) testing::writeFile(store, c.text);
+        const Plain run = runWith({"--data", (files.path() / "data").string(), "--store",
+                                   store.string(), "--frames", "1"});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(run.err.starts_with("tapfall-run: --store " + store.string() + ": "))
+            << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(files.path() / "data" / "preferences.json"));
+    }
+}
+
+TEST(RunnerTrace, NamesEveryStepInTheFrameOrderAndAScriptErrorFollowsItsStep) {
+    // The wallet of a scene without its label: its start step fails with an error line, which
+    // comes right after the step's trace line.
+    testing::TempDir content;
+    fs::create_directories(content.path() / "scenes");
+    testing::writeFile(content.path() / "scenes.json", R"({"scenes": ["Bare"]})");
+    testing::writeFile(
+        content.path() / "scenes" / "Bare.json",
+        R"({"objects": [{"name": "Wallet", "components": [{"class": "CoinsManager"}]}]})");
+    const Plain run = runWith({"--content", content.path().string(), "--frames", "2", "--trace",
+                               "--data", (content.path() / "data").string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string startLine = "0 trace CoinsManager.onStart \"Wallet\"\n";
+    const auto start = run.out.find(startLine);
+    ASSERT_NE(start, std::string::npos) << run.out;
+    EXPECT_TRUE(run.out.starts_with("0 trace CoinsManager.onCreate \"Wallet\"\n"
+                                    "0 trace CoinsManager.onEnable \"Wallet\"\n" +
+                                    startLine + "0 error "))
+        << run.out;
+}
+
+class DumpNotation : public testing::GameTest {};
+
+TEST_F(DumpNotation, ReferencesAreWrittenByPathAndAsGoneOnceDestroyed) {
+    start();
+    SceneObject& parent = game->createObject("Parent");
+    SceneObject& child = game->createObject("Child", &parent);
+    const Ref<SceneObject> ref = &child;
+    EXPECT_EQ(FieldCodec<Ref<SceneObject>>::write(ref), json({{"object", "Parent/Child"}}));
+    EXPECT_EQ(FieldCodec<Ref<SceneObject>>::write({}), json());
+    game->destroy(child);
+    frame();
+    EXPECT_EQ(FieldCodec<Ref<SceneObject>>::write(ref), json("destroyed"));
+    EXPECT_EQ(FieldCodec<float>::write(0.9f), json(0.9));
+    EXPECT_EQ(FieldCodec<float>::write(-0.0f).dump(), "0.0");
+    EXPECT_EQ(FieldCodec<Color>::write({1, 0.5f, 0, 0.25f}), json::parse("[1.0, 0.5, 0.0, 0.25]"));
+}
+
+} // namespace
+} // namespace tapfall
