@@ -1,7 +1,7 @@
 #include "engine/field_codec.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace tapfall::codec {
@@ -44,9 +44,14 @@ float toFloat(const nlohmann::json& v) {
 nlohmann::json fromFloat(float v) {
     if (!std::isfinite(v)) return nullptr;
     if (v == 0) v = 0; // no "-0.0"
+    // The fewest significant digits that read back to the same float (nine always do). Written
+    // with printf rather than to_chars, which not every C++ library has for floats yet.
     char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, v).ptr;
-    return std::strtod(std::string(text, end).c_str(), nullptr);
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(v));
+        if (std::strtof(text, nullptr) == v) break;
+    }
+    return std::strtod(text, nullptr);
 }
 
 nlohmann::json fromFloats(std::initializer_list<float> values) {
