@@ -53,8 +53,8 @@ void GameAudio::hookButtons() {
     std::erase_if(hooked_, [](const Ref<Button>& b) { return !b; });
     forEachObject(game(), [&](SceneObject& o) {
         Button* button = o.getComponent<Button>();
-        if (!button ||
-            std::ranges::any_of(hooked_, [&](const Ref<Button>& b) { return b.get() == button; }))
+        if (!button || std::any_of(hooked_.begin(), hooked_.end(),
+                                   [&](const Ref<Button>& b) { return b.get() == button; }))
             return;
         hooked_.emplace_back(button);
         button->addListener(*this, [this] {
@@ -76,7 +76,8 @@ void GameAudio::applySoundSetting(bool on) {
     forEachObject(game(), [&](SceneObject& o) {
         SoundPlayer* player = o.getComponent<SoundPlayer>();
         if (!player || player == music_.get() ||
-            std::ranges::any_of(muted_, [&](const auto& e) { return e.first.get() == player; }))
+            std::any_of(muted_.begin(), muted_.end(),
+                        [&](const auto& e) { return e.first.get() == player; }))
             return;
         muted_.emplace_back(player, player->volume);
         player->volume = 0;
