@@ -250,6 +250,23 @@ TEST_F(Transforms, WorldPoseGoesThroughARotatedScaledParent) {
     expectSameRotation(child.rotation(), Quat::fromEuler({0, 30, 0}));
 }
 
+TEST_F(Transforms, RotateAboutTurnsAboutTheObjectsOwnAxisAfterItsRotation) {
+    start();
+    SceneObject& o = game->createObject("Turned");
+    const Quat tilted = Quat::fromEuler({0, 0, 90});
+    struct Turn {
+        Vec3 axis;
+        float degrees;
+        Vec3 euler;
+    };
+    for (const Turn& t : {Turn{{1, 0, 0}, 90, {90, 0, 0}}, Turn{{0, 1, 0}, -30, {0, -30, 0}},
+                          Turn{{0, 0, 1}, 45, {0, 0, 45}}}) {
+        o.setLocalRotation(tilted);
+        o.rotateAbout(t.axis, t.degrees);
+        expectSameRotation(o.localRotation(), tilted * Quat::fromEuler(t.euler));
+    }
+}
+
 TEST_F(Transforms, SetParentKeepsTheWorldPose) {
     start();
     SceneObject& parent = game->createObject("Parent");
