@@ -121,6 +121,7 @@ private:
     bool activeInHierarchy_ = false;
     bool keptAlive_ = false;
     bool destroyRequested_ = false;
+    bool destroyed_ = false; // marked destroyed, out of the scene, not freed yet
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     Vec3 localPosition_;
