@@ -14,9 +14,11 @@ struct AlternateTotals {
 };
 
 // Runs `subject` then `baseline` once per iteration of `state` (a benchmark with manual
-// time: the iteration's time is the subject's) and returns the total time of each.
-template <class Subject, class Baseline>
-AlternateTotals timeAlternately(benchmark::State& state, Subject subject, Baseline baseline) {
+// time: the iteration's time is the subject's), then `between` untimed, and returns the total
+// time of each of the two.
+template <class Subject, class Baseline, class Between = void (*)()>
+AlternateTotals timeAlternately(
+    benchmark::State& state, Subject subject, Baseline baseline, Between between = [] {}) {
     using Clock = std::chrono::steady_clock;
     AlternateTotals totals;
     for (auto _ : state) {
@@ -30,6 +32,7 @@ AlternateTotals timeAlternately(benchmark::State& state, Subject subject, Baseli
         totals.subjectSeconds += s;
         totals.baselineSeconds += std::chrono::duration<double>(t2 - t1).count();
         state.SetIterationTime(s);
+        between();
     }
     return totals;
 }
