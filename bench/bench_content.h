@@ -47,6 +47,14 @@ private:
     std::filesystem::path path_;
 };
 
+// Options for a game on that content, and nothing else.
+template <class Options>
+Options optionsFor(const ScratchContent& content) {
+    Options o;
+    o.contentDirectory = content.path();
+    return o;
+}
+
 // The smallest content: one scene with no objects.
 inline const std::vector<std::pair<std::string, std::string>>& emptySceneOnly() {
     static const std::vector<std::pair<std::string, std::string>> scenes{

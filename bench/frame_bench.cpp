@@ -8,10 +8,10 @@
 // ratio ("ratio") with both times per call ("frame_ns_per_script", "loop_ns_per_script").
 
 #include "bench/bench_content.h"
+#include "bench/bench_timing.h"
 #include "engine/game.h"
 
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -116,24 +116,11 @@ BENCHMARK(BM_Frame10000)->ArgName("physics")->Arg(0)->Arg(1)->Unit(benchmark::kM
 
 // The frame (no physics step due) and the plain loop, timed alternately on the same objects.
 void BM_FrameOverPlainLoop10000(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
     ScriptedFrame frame(kScripts);
     frame.game().time().timeScale = 0;
     const std::int64_t before = frame.total();
-    double frameSeconds = 0;
-    double loopSeconds = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        frame.game().step(kFrameSeconds);
-        const auto t1 = Clock::now();
-        plainLoop(frame.scripts());
-        benchmark::ClobberMemory();
-        const auto t2 = Clock::now();
-        const double f = std::chrono::duration<double>(t1 - t0).count();
-        frameSeconds += f;
-        loopSeconds += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(f);
-    }
+    const auto [frameSeconds, loopSeconds] = tapfall::bench::timeAlternately(
+        state, [&] { frame.game().step(kFrameSeconds); }, [&] { plainLoop(frame.scripts()); });
     checkCalls(state, frame, before, 2 * static_cast<std::int64_t>(state.iterations()) * kScripts);
     const double calls = static_cast<double>(state.iterations()) * kScripts;
     state.counters["frame_ns_per_script"] = frameSeconds / calls * 1e9;

@@ -7,6 +7,7 @@
 #include "engine/scene_builder.h"
 
 #include <algorithm>
+#include <span>
 
 namespace tapfall {
 
@@ -38,9 +39,9 @@ Game::~Game() {
     for (auto& p : pending_)
         if (p.routine) p.routine.destroy();
     pending_.clear();
-    std::vector<SceneObject*> all;
+    std::vector<SceneObject*> all = std::move(doomed_);
     for (SceneObject* root : roots_)
-        collectTree(*root, all);
+        if (!root->destroyed_) collectTree(*root, all);
     roots_.clear();
     for (SceneObject* o : all)
         delete o;
@@ -156,9 +157,9 @@ std::vector<SceneObject*> Game::roots() const {
     std::vector<SceneObject*> out;
     out.reserve(roots_.size());
     for (SceneObject* r : roots_)
-        if (!r->keptAlive_) out.push_back(r);
+        if (!r->keptAlive_ && !r->destroyed_) out.push_back(r);
     for (SceneObject* r : roots_)
-        if (r->keptAlive_) out.push_back(r);
+        if (r->keptAlive_ && !r->destroyed_) out.push_back(r);
     return out;
 }
 
@@ -492,55 +493,62 @@ void Game::collectTree(SceneObject& object, std::vector<SceneObject*>& out) {
         collectTree(*c, out);
 }
 
-void Game::destroyNow(SceneObject& object) {
-    std::vector<SceneObject*> tree;
-    collectTree(object, tree);
+void Game::markDestroyed(SceneObject& object) {
+    const std::size_t first = doomed_.size();
+    collectTree(object, doomed_);
+    const auto tree = [&] { return std::span(doomed_).subspan(first); };
     // Disable first, as a hidden object would be, then the destroy steps.
     if (object.activeInHierarchy_) {
         object.activeSelf_ = false;
         updateActivity(object);
     }
-    for (SceneObject* o : tree)
+    for (SceneObject* o : tree())
         for (std::size_t i = 0; i < o->components_.size(); ++i)
             if (auto* s = dynamic_cast<Script*>(o->components_[i].get()))
                 if (s->created_ && !s->destroyed_) guard(*s, "onDestroy", [s] { s->onDestroy(); });
-    for (SceneObject* o : tree) {
-        for (auto& c : o->components_) {
-            if (auto* s = dynamic_cast<Script*>(c.get())) {
-                s->destroyed_ = true;
-                endRoutinesOf(*s);
-                for (Pending& p : pending_)
-                    if (p.owner == s) p.finished = true;
-            }
-        }
+    for (SceneObject* o : tree()) {
+        o->destroyed_ = true;
+        for (auto& c : o->components_)
+            if (auto* s = dynamic_cast<Script*>(c.get())) s->destroyed_ = true;
     }
-    scriptsRemoved_ = true;
+    // A root leaves the list of roots at the sweep; until then roots() passes over it.
     if (object.parent_) {
         auto& siblings = object.parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
         object.parent_ = nullptr;
-    } else {
-        removeRoot(object);
     }
+    for (SceneObject* o : tree())
+        for (auto& c : o->components_)
+            if (!dynamic_cast<Script*>(c.get())) c->onRemove();
+    for (SceneObject* o : tree()) {
+        for (auto& c : o->components_)
+            releaseEntity(*c);
+        releaseEntity(*o);
+    }
+}
+
+void Game::sweepDestroyed() {
+    if (doomed_.size() == doomedSeen_) return;
+    doomedSeen_ = doomed_.size();
+    for (Pending& p : pending_)
+        if (!p.finished && p.owner && p.owner->destroyed_) p.finished = true;
     sweepPending();
+    // The lists keep what is marked, passed over by every walk, until it makes up an eighth
+    // of them: one pass then drops it all, so each destruction pays a constant share.
+    if (doomed_.size() * kDoomedShare < scripts_.size() + roots_.size()) return;
     const auto gone = [](const Script* s) { return s->destroyed_; };
     std::erase_if(scripts_, gone);
     std::erase_if(frameScripts_, gone);
     std::erase_if(physicsScripts_, gone);
     std::erase_if(startPending_, gone);
-    for (SceneObject* o : tree)
-        for (auto& c : o->components_)
-            if (!dynamic_cast<Script*>(c.get())) c->onRemove();
-    for (SceneObject* o : tree) {
-        for (auto& c : o->components_)
-            releaseEntity(*c);
-        releaseEntity(*o);
-    }
+    std::erase_if(roots_, [](const SceneObject* o) { return o->destroyed_; });
     // Children are deleted through their root.
-    for (SceneObject* o : tree)
+    for (SceneObject* o : doomed_)
         o->children_.clear();
-    for (SceneObject* o : tree)
+    for (SceneObject* o : doomed_)
         delete o;
+    doomed_.clear();
+    doomedSeen_ = 0;
 }
 
 void Game::runEndOfFrame() {
@@ -549,8 +557,9 @@ void Game::runEndOfFrame() {
         auto queue = std::move(destroyQueue_);
         destroyQueue_.clear();
         for (auto& ref : queue)
-            if (SceneObject* o = ref.get()) destroyNow(*o);
+            if (SceneObject* o = ref.get()) markDestroyed(*o);
     }
+    sweepDestroyed();
     if (const auto next = scenes_.takeRequest()) enterScene(*next);
 }
 
@@ -558,8 +567,9 @@ void Game::enterScene(int buildIndex) {
     for (SceneObject* root : std::vector<SceneObject*>(roots_))
         if (!root->keptAlive_ && !root->destroyRequested_) {
             root->destroyRequested_ = true;
-            destroyNow(*root);
+            markDestroyed(*root);
         }
+    sweepDestroyed();
     scenes_.active_ = buildIndex;
     const SceneData& scene = content_.scene(buildIndex);
     content_.restoreSkyMaterials();

@@ -243,7 +243,13 @@ private:
     void sweepPending();
     void runEndOfFrame();
     void logDataFolderProblems();
-    void destroyNow(SceneObject& object);
+    // Destruction in two passes. Marking runs the destroy steps of a tree, takes it out of the
+    // scene and ends its handles at once; the sweep, once at the end of the frame, ends the
+    // marked scripts' routines and delayed calls, and from time to time drops everything
+    // marked from the script lists in one pass over each and frees it. Destroying k objects
+    // costs k, not k times the scene.
+    void markDestroyed(SceneObject& object);
+    void sweepDestroyed();
     void collectTree(SceneObject& object, std::vector<SceneObject*>& out);
     void enterScene(int buildIndex);
     void markContentFailed() { contentFailed_ = true; }
@@ -277,10 +283,12 @@ private:
     std::vector<Script*> startPending_;   // created, not started yet
     std::vector<Pending> pending_;
     std::vector<Ref<SceneObject>> destroyQueue_;
+    std::vector<SceneObject*> doomed_; // marked destroyed, not freed yet
+    std::size_t doomedSeen_ = 0;       // of those, the ones a sweep has seen
+    static constexpr std::size_t kDoomedShare = 8;
     std::unordered_map<std::type_index, std::shared_ptr<void>> classInstances_;
     StepTracer stepTracer_;
     double physicsAccumulator_ = 0;
-    bool scriptsRemoved_ = false;
     bool contentFailed_ = false;
     bool firstFrame_ = true;
 };

@@ -5,14 +5,7 @@
 namespace tapfall {
 
 namespace {
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
-
-Quat axisAngle(Vec3 axis, float degrees) {
-    const float half = degrees * kDegToRad * 0.5f;
-    const float s = std::sin(half);
-    return {axis.x * s, axis.y * s, axis.z * s, std::cos(half)};
-}
 } // namespace
 
 Quat Quat::fromEuler(Vec3 degrees) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace tapfall {
 
@@ -58,6 +59,14 @@ struct Quat {
         const Vec3 u{x, y, z};
         const Vec3 t = cross(u, v) * 2.0f;
         return v + t * w + cross(u, t);
+    }
+    // Rotation by `degrees` about a unit axis: one sine and cosine. Inline, so that a turn
+    // about a constant axis ({0, 1, 0}) costs no multiplications by zero.
+    static Quat axisAngle(Vec3 axis, float degrees) {
+        constexpr float degToRad = std::numbers::pi_v<float> / 180.0f;
+        const float half = degrees * degToRad * 0.5f;
+        const float s = std::sin(half);
+        return {axis.x * s, axis.y * s, axis.z * s, std::cos(half)};
     }
     // Rotation by Euler angles in degrees, applied z, then x, then y.
     static Quat fromEuler(Vec3 degrees);

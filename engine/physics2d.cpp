@@ -396,6 +396,9 @@ std::vector<Collider2D*> Physics2D::overlapPoint(Vec2 point) {
 
 void Physics2D::objectMoved(SceneObject& object) {
     Impl& w = *impl_;
+    // A scene without 2D bodies or colliders has nothing to bring up to date; a record made
+    // later is placed at its object's pose when it is brought up to date.
+    if (w.records.empty()) return;
     if (!w.writingBack) {
         w.noteMove(object);
         return;

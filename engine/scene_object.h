@@ -70,6 +70,12 @@ public:
         localRotation_ = r;
         moved();
     }
+    // Turns the object by `degrees` about one of its own axes (a unit vector in local space),
+    // after its own rotation: one sine and cosine, where a turn given as Euler angles takes
+    // three.
+    void rotateAbout(Vec3 axis, float degrees) {
+        setLocalRotation(localRotation_ * Quat::axisAngle(axis, degrees));
+    }
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(Vec3 s) {
         localScale_ = s;
@@ -115,6 +121,7 @@ private:
     bool activeInHierarchy_ = false;
     bool keptAlive_ = false;
     bool destroyRequested_ = false;
+    bool destroyed_ = false; // marked destroyed, out of the scene, not freed yet
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     Vec3 localPosition_;

@@ -8,9 +8,7 @@ void AutoRotate::describe(ClassBuilder<AutoRotate>& c) {
 TAPFALL_REGISTER(AutoRotate)
 
 void AutoRotate::onFrame() {
-    // In local space: the turn comes after the object's own rotation.
-    transform().setLocalRotation(transform().localRotation() *
-                                 Quat::fromEuler({0, rotationSpeed * time().deltaTime, 0}));
+    transform().rotateAbout({0, 1, 0}, rotationSpeed * time().deltaTime);
 }
 
 } // namespace tapfall

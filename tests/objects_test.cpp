@@ -68,6 +68,42 @@ TEST_F(Destruction, WithADelayHappensAtTheEndOfTheFrameItIsDue) {
     EXPECT_EQ(record.frameOf("Doomed.onDestroy"), 5);
 }
 
+// Destroyed objects leave their memory to be freed in batches: until then nothing of theirs
+// runs or is found, and a batch freed later leaves the rest of the scene as it was.
+TEST_F(Destruction, AmongManyObjectsEndsEverythingOfTheObjectAtTheEndOfItsFrame) {
+    start();
+    std::vector<SceneObject*> crowd;
+    for (int i = 0; i < 40; ++i)
+        crowd.push_back(&probe("Crowd" + std::to_string(i)).object());
+    ProbeScript& doomed = probe("Doomed");
+    doomed.startRoutine([](ProbeScript& self) -> Routine {
+        for (;;) {
+            co_await nextFrame();
+            self.mark("tick");
+        }
+    }(doomed));
+    doomed.invoke("Later", 0.05);
+    frame(0.02);
+    game->destroy(doomed.object());
+    frame(0.02);
+    record.take();
+    frames(5, 0.02);
+    EXPECT_EQ(find("Doomed"), nullptr);
+    EXPECT_EQ(rootNames(*game).size(), 40u);
+    EXPECT_EQ(record.count("Doomed.tick") + record.count("Doomed.Later") +
+                  record.count("Doomed.onFrame"),
+              0u);
+    EXPECT_EQ(record.count("Crowd0.onFrame"), 5u);
+
+    for (std::size_t i = 0; i + 1 < crowd.size(); ++i)
+        game->destroy(*crowd[i]);
+    frame(0.02);
+    record.take();
+    frame(0.02);
+    EXPECT_EQ(rootNames(*game), std::vector<std::string>{"Crowd39"});
+    EXPECT_EQ(record.take(), Calls{"Crowd39.onFrame"});
+}
+
 class References : public GameTest {};
 
 TEST_F(References, ARefToADestroyedObjectStaysMissingWhenItsSlotIsReused) {
@@ -248,6 +284,23 @@ TEST_F(Transforms, WorldPoseGoesThroughARotatedScaledParent) {
     expectNear(child.position(), {10, 0, -4});
     child.setRotation(Quat::fromEuler({0, 30, 0}));
     expectSameRotation(child.rotation(), Quat::fromEuler({0, 30, 0}));
+}
+
+TEST_F(Transforms, RotateAboutTurnsAboutTheObjectsOwnAxisAfterItsRotation) {
+    start();
+    SceneObject& o = game->createObject("Turned");
+    const Quat tilted = Quat::fromEuler({0, 0, 90});
+    struct Turn {
+        Vec3 axis;
+        float degrees;
+        Vec3 euler;
+    };
+    for (const Turn& t : {Turn{{1, 0, 0}, 90, {90, 0, 0}}, Turn{{0, 1, 0}, -30, {0, -30, 0}},
+                          Turn{{0, 0, 1}, 45, {0, 0, 45}}}) {
+        o.setLocalRotation(tilted);
+        o.rotateAbout(t.axis, t.degrees);
+        expectSameRotation(o.localRotation(), tilted * Quat::fromEuler(t.euler));
+    }
 }
 
 TEST_F(Transforms, SetParentKeepsTheWorldPose) {
