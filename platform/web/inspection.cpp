@@ -11,6 +11,10 @@ namespace tapfall {
 namespace {
 Game* inspected = nullptr;
 std::string answer; // the last answer, alive until the next call
+double frameMilliseconds = 0;
+long long framesRecorded = 0;
+
+EM_JS(void, pageFirstFrame, (), { Module.tapfallFirstFrame(); });
 
 const SceneObject* objectAt(const char* path) {
     return inspected ? inspected->findByPath(path) : nullptr;
@@ -19,6 +23,12 @@ const SceneObject* objectAt(const char* path) {
 
 void inspectGame(Game* game) {
     inspected = game;
+}
+
+void recordFrame(double milliseconds) {
+    if (framesRecorded == 0) pageFirstFrame();
+    frameMilliseconds += milliseconds;
+    ++framesRecorded;
 }
 
 } // namespace tapfall
@@ -43,6 +53,13 @@ EMSCRIPTEN_KEEPALIVE const char* tapfall_rect(const char* path) {
         answer = std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.width) +
                  " " + std::to_string(r.height);
     }
+    return answer.c_str();
+}
+
+// The mean work of the frames so far in milliseconds, and their number: "0.84 600".
+EMSCRIPTEN_KEEPALIVE const char* tapfall_frame_ms() {
+    const double mean = framesRecorded ? frameMilliseconds / double(framesRecorded) : 0;
+    answer = std::to_string(mean) + " " + std::to_string(framesRecorded);
     return answer.c_str();
 }
 

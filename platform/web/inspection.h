@@ -1,7 +1,8 @@
 #pragma once
 // What the page's console may ask the running game, for the browser tests and for a developer
-// with the browser's tools open: the scene it shows, where a UI element is, what a label says.
-// Exported to JavaScript as tapfall_scene, tapfall_rect and tapfall_text (Module.ccall).
+// with the browser's tools open: the scene it shows, where a UI element is, what a label says,
+// and how long its frames take. Exported to JavaScript as tapfall_scene, tapfall_rect,
+// tapfall_text and tapfall_frame_ms (Module.ccall).
 
 namespace tapfall {
 
@@ -9,5 +10,9 @@ class Game;
 
 // The game the calls look at, or null once it has ended.
 void inspectGame(Game* game);
+
+// One frame's work in milliseconds: the game's step and its drawing, without the wait for the
+// next animation frame. The first one also tells the page that a frame has been drawn.
+void recordFrame(double milliseconds);
 
 } // namespace tapfall

@@ -52,7 +52,10 @@ void keepFrameRate(Session& s) {
 
 void frame(void* arg) {
     auto* s = static_cast<Session*>(arg);
-    if (s->player->frame()) {
+    const double start = emscripten_get_now();
+    const bool goesOn = s->player->frame();
+    recordFrame(emscripten_get_now() - start);
+    if (goesOn) {
         keepFrameRate(*s);
         return;
     }

@@ -101,6 +101,10 @@
       show("游戏出错了 · The game stopped with an error: " + what);
     },
     tapfallNotice: notice,
+    // The time from the navigation to the first frame drawn, in milliseconds.
+    tapfallFirstFrame: function () {
+      window.tapfallFirstFrameMs = performance.now();
+    },
     tapfallShowEnded: function () {
       show("游戏已结束，刷新页面再玩一次 · The game has ended. Reload the page to play again.");
     },
