@@ -117,6 +117,9 @@ TimedEvent readEvent(const json& e, const std::string& where) {
 } // namespace
 
 std::vector<TimedEvent> readInputFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        throw BadArguments("--input: " + file.string() + " is not a file");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw BadArguments("--input: cannot read " + file.string());
     json doc;

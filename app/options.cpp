@@ -40,6 +40,14 @@ double parsePositive(const std::string& flag, const std::string& text) {
     return v;
 }
 
+double parseFrameTime(const std::string& flag, const std::string& text) {
+    const double v = parsePositive(flag, text);
+    if (v > kMaxFrameTime)
+        throw BadArguments(flag + ": a frame can last at most " +
+                           std::to_string(static_cast<int>(kMaxFrameTime)) + " seconds");
+    return v;
+}
+
 std::int64_t parseClock(const std::string& where, const std::string& text) {
     const auto dt = parseDateTime(text);
     if (!dt) throw BadArguments(where + ": \"" + text + "\" is not a date \"YYYY-MM-DD HH:MM:SS\"");
@@ -103,7 +111,7 @@ PlayerOptions parsePlayerArguments(const std::vector<std::string>& args) {
         if (flag == "--window")
             o.window = parseSize(flag, reader.value(flag));
         else if (flag == "--dt")
-            o.dt = parsePositive(flag, reader.value(flag));
+            o.dt = parseFrameTime(flag, reader.value(flag));
         else if (flag == "--frames") {
             o.frames = parseWholeNumber(flag, reader.value(flag));
             if (o.frames < 1) throw BadArguments("--frames: must be at least 1");

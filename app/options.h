@@ -63,6 +63,10 @@ private:
 
 std::int64_t parseWholeNumber(const std::string& flag, const std::string& text);
 double parsePositive(const std::string& flag, const std::string& text);
+// The longest frame a run may be given (--dt): the physics steps of a frame stay countable.
+inline constexpr double kMaxFrameTime = 60;
+// A positive frame time of at most kMaxFrameTime seconds.
+double parseFrameTime(const std::string& flag, const std::string& text);
 // "YYYY-MM-DD HH:MM:SS" as clock ticks; `where` names the flag or event in the message.
 std::int64_t parseClock(const std::string& where, const std::string& text);
 struct Size {

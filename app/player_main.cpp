@@ -3,6 +3,7 @@
 #include "app/input_file.h"
 #include "app/options.h"
 #include "app/runner.h"
+#include "engine/disk_data_folder.h"
 #include "engine/engine.h"
 #include "platform/audio.h"
 #include "platform/player.h"
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
     } catch (const PlatformError& e) {
         std::cerr << "tapfall: " << e.what() << "\n";
     } catch (const std::filesystem::filesystem_error& e) {
+        std::cerr << "tapfall: " << e.what() << "\n";
+    } catch (const DataFolderInUse& e) {
         std::cerr << "tapfall: " << e.what() << "\n";
     }
     return 2;

@@ -3,6 +3,7 @@
 #include "app/input_file.h"
 #include "app/options.h"
 #include "engine/audio.h"
+#include "engine/disk_data_folder.h"
 #include "engine/engine.h"
 #include "engine/render.h"
 
@@ -47,7 +48,7 @@ Options parseArguments(const std::vector<std::string>& args) {
         } else if (flag == "--seconds")
             o.seconds = parsePositive(flag, reader.value(flag));
         else if (flag == "--dt")
-            o.dt = parsePositive(flag, reader.value(flag));
+            o.dt = parseFrameTime(flag, reader.value(flag));
         else if (flag == "--screen") {
             const Size size = parseSize(flag, reader.value(flag));
             o.screenWidth = static_cast<float>(size.width);
@@ -60,7 +61,14 @@ Options parseArguments(const std::vector<std::string>& args) {
             throw BadArguments("unknown argument \"" + flag + "\"");
     }
     if (framesGiven && o.seconds) throw BadArguments("give --frames or --seconds, not both");
-    if (o.seconds) o.frames = static_cast<std::int64_t>(std::ceil(*o.seconds / o.dt - 1e-9));
+    if (o.seconds) {
+        // Beyond 2^53 frames a double no longer counts them one by one.
+        constexpr double kMaxFrames = 9007199254740992.0;
+        const double frames = std::ceil(*o.seconds / o.dt - 1e-9);
+        if (!(frames <= kMaxFrames))
+            throw BadArguments("--seconds: more frames than a run can count (at most 2^53)");
+        o.frames = static_cast<std::int64_t>(frames);
+    }
     return o;
 }
 
@@ -206,6 +214,9 @@ int runRunner(const std::vector<std::string>& args, std::ostream& out, std::ostr
         err << "tapfall-run: bad content: " << e.what() << "\n";
         return 2;
     } catch (const std::filesystem::filesystem_error& e) {
+        err << "tapfall-run: " << e.what() << "\n";
+        return 2;
+    } catch (const DataFolderInUse& e) {
         err << "tapfall-run: " << e.what() << "\n";
         return 2;
     }

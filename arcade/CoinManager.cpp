@@ -13,7 +13,7 @@ void CoinManager::describe(ClassBuilder<CoinManager>& c) {
 TAPFALL_REGISTER(CoinManager)
 
 void CoinManager::onCreate() {
-    playerCoins = store().getInt(CoinsManager::kCoinsKey, 0);
+    playerCoins = storedCoins();
 }
 
 void CoinManager::SavePlayerCoins(int coins) {
@@ -26,17 +26,22 @@ int CoinManager::GetPlayerCoins() {
     return playerCoins;
 }
 
+int CoinManager::storedCoins() {
+    return store().getInt(CoinsManager::kCoinsKey, 0);
+}
+
 void CoinManager::AddCoins(int amount) {
     // Wraps like the 32-bit count it is, rather than overflowing.
     SavePlayerCoins(
-        static_cast<int>(static_cast<unsigned>(playerCoins) + static_cast<unsigned>(amount)));
+        static_cast<int>(static_cast<unsigned>(storedCoins()) + static_cast<unsigned>(amount)));
 }
 
 void CoinManager::RemoveCoins(int amount) {
-    if (playerCoins >= amount) {
+    const int stored = storedCoins();
+    if (stored >= amount) {
         // A negative amount adds, wrapping as AddCoins does.
         SavePlayerCoins(
-            static_cast<int>(static_cast<unsigned>(playerCoins) - static_cast<unsigned>(amount)));
+            static_cast<int>(static_cast<unsigned>(stored) - static_cast<unsigned>(amount)));
     } else {
         log().warning("玩家金币不足.");
     }

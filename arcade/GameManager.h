@@ -12,8 +12,8 @@
 #include "arcade/CoinManager.h"
 #include "arcade/GameData.h"
 #include "engine/engine.h"
+#include "engine/saved_file.h"
 
-#include <filesystem>
 #include <optional>
 
 namespace tapfall {
@@ -36,10 +36,12 @@ public:
     static Ref<GameManager>& instance(Game& game);
 
     // Writes the held record, with the manager's isGameStartedFirstTime, isMusicOn and showRate
-    // copied into it, to the save file; nothing without a record. File errors are dropped.
+    // copied into it, to the save file; nothing without a record. A save that fails is an error
+    // line, and the old file stays.
     void Save();
     // Replaces the held record with the save file's; a missing, unreadable or malformed file
-    // leaves it as it was. File errors are dropped.
+    // leaves it as it was. A malformed file is set aside with an error line, and one that cannot
+    // be read is an error line and is never written over (engine/saved_file.h).
     void Load();
 
     void onCreate() override;
@@ -49,10 +51,11 @@ public:
 private:
     void InitializeVariables();
     void InitializeCoinManager();
-    // Empty when the game has no data directory: then there is no save file.
-    std::filesystem::path savePath() const;
+    // The save file, in memory only when the game has no data folder.
+    SavedFile& saveFile();
 
     std::optional<GameData> data;
+    std::optional<SavedFile> file;
     Ref<CoinManager> coinManager;
 };
 

@@ -1,16 +1,17 @@
-// The preferences store: its save runs on the main thread and must cost well under a
-// millisecond for a store of 1,000 entries.
+// The preferences store: the part of a save that runs on the game's thread must cost the frame
+// at most a millisecond for a store of 1,000 entries; the data folder's own thread makes it
+// durable (sync, rename, sync of the folder) behind it.
 //
 //     ./build/dev/bench/tapfall_bench --benchmark_filter=Store --benchmark_repetitions=5
 //
-// Each benchmark also reports "median_us", the median of the individually timed saves.
+// Each benchmark also reports "median_us" and "max_us", of the individually timed saves.
 
+#include "engine/disk_data_folder.h"
 #include "engine/preferences_store.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -65,16 +66,20 @@ public:
         const auto middle = samples_.begin() + static_cast<std::ptrdiff_t>(samples_.size() / 2);
         std::nth_element(samples_.begin(), middle, samples_.end());
         state.counters["median_us"] = *middle;
+        state.counters["max_us"] = *std::max_element(samples_.begin(), samples_.end());
     }
 
 private:
     std::vector<double> samples_;
 };
 
+// What a save costs the frame: saves one after another, each while the folder's thread is still
+// making an earlier one durable.
 void BM_SaveStore1000(benchmark::State& state) {
     ScratchDirectory dir;
     tapfall::Log log;
-    tapfall::PreferencesStore store(dir.path() / "prefs.json", log);
+    tapfall::DiskDataFolder folder(dir.path());
+    tapfall::PreferencesStore store(folder, log);
     fill(store);
     SaveTimes times;
     std::int32_t coins = 0;
@@ -102,26 +107,27 @@ BENCHMARK(BM_SerializeStore1000)->Unit(benchmark::kMicrosecond);
 void BM_OpenStore1000(benchmark::State& state) {
     ScratchDirectory dir;
     tapfall::Log log;
-    const fs::path file = dir.path() / "prefs.json";
+    tapfall::DiskDataFolder folder(dir.path());
     {
-        tapfall::PreferencesStore store(file, log);
+        tapfall::PreferencesStore store(folder, log);
         fill(store);
         if (!store.save()) state.SkipWithError("save failed");
+        folder.finish();
     }
     for (auto _ : state) {
-        tapfall::PreferencesStore store(file, log);
+        tapfall::PreferencesStore store(folder, log);
         benchmark::DoNotOptimize(store.entries().size());
     }
 }
 BENCHMARK(BM_OpenStore1000)->Unit(benchmark::kMicrosecond);
 
-// For comparison only: what a save would cost if it also forced the data and the rename to the
-// disk (fdatasync of the file, fsync of the directory), as protection against power loss.
-void BM_SaveStore1000ThenSyncToDisk(benchmark::State& state) {
+// The whole of a save, until it has reached the disk: what the folder's thread spends, off the
+// frame, on each save that it carries out.
+void BM_SaveStore1000ToTheDisk(benchmark::State& state) {
     ScratchDirectory dir;
     tapfall::Log log;
-    const fs::path file = dir.path() / "prefs.json";
-    tapfall::PreferencesStore store(file, log);
+    tapfall::DiskDataFolder folder(dir.path());
+    tapfall::PreferencesStore store(folder, log);
     fill(store);
     SaveTimes times;
     std::int32_t coins = 0;
@@ -129,17 +135,12 @@ void BM_SaveStore1000ThenSyncToDisk(benchmark::State& state) {
         store.setInt("PlayerCoins", ++coins);
         times.time([&] {
             if (!store.save()) state.SkipWithError("save failed");
-            const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-            const int dirFd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (fd < 0 || dirFd < 0 || ::fdatasync(fd) != 0 || ::fsync(dirFd) != 0) {
-                state.SkipWithError("sync failed");
-            }
-            if (fd >= 0) ::close(fd);
-            if (dirFd >= 0) ::close(dirFd);
+            folder.finish();
         });
     }
+    if (!folder.takeProblems().empty()) state.SkipWithError("a save did not reach the disk");
     times.report(state);
 }
-BENCHMARK(BM_SaveStore1000ThenSyncToDisk)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveStore1000ToTheDisk)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

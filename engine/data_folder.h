@@ -1,12 +1,14 @@
 #pragma once
 // The data folder: where the game keeps what outlives it (the preferences store, the arcade's
 // save file). It is the one seam between the game and the platform's storage: the engine declares
-// it here, the desktop player and the headless runner keep the files in a folder on disk, and the
-// browser keeps them in IndexedDB. Nothing else in the engine or in a script opens a saved file.
+// it here, the desktop player and the headless runner keep the files in a folder on disk
+// (DiskDataFolder), and the browser keeps them in IndexedDB. Nothing else in the engine or in a
+// script opens a saved file; the store and the arcade manager reach theirs through SavedFile.
 //
 // Files are named by a plain name ("preferences.json"), never by a path. Every call is made from
 // the game's own thread; an implementation may finish a write's durable part on a thread of its
-// own, and finish() waits for it.
+// own, and finish() waits for it. Problems met there are never logged from that thread: they
+// wait for takeProblems(), which the game calls once a frame and at its end.
 
 #include <string>
 #include <vector>
@@ -23,7 +25,8 @@ public:
         std::string bytes;   // the whole file, when found
         std::string problem; // why it cannot be read, when unreadable ("permission denied")
     };
-    // The whole content of a file.
+    // The whole content of a file: the content of the last write taken, even while that write's
+    // durable part is still under way.
     virtual ReadResult read(const std::string& name) = 0;
 
     // Replaces a file's content with `bytes`, atomically: whatever stops the game at any moment (a
@@ -43,6 +46,9 @@ public:
 
     // Waits until every write taken so far has reached storage for good.
     virtual void finish() = 0;
+
+    // A file as log lines name it: its path on the desktop; by default the name itself.
+    virtual std::string shown(const std::string& name) const { return name; }
 };
 
 } // namespace tapfall

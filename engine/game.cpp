@@ -1,6 +1,7 @@
 #include "engine/game.h"
 
 #include "engine/animation.h"
+#include "engine/disk_data_folder.h"
 #include "engine/physics2d.h"
 #include "engine/physics3d.h"
 #include "engine/scene_builder.h"
@@ -22,14 +23,14 @@ Game::Game(GameOptions options)
     log_.setSink(std::move(options.logSink));
     device_.dataDirectory = options.dataDirectory;
     random_.seed(options.seed);
-    if (options.dataDirectory.empty()) {
-        store_ = std::make_unique<PreferencesStore>();
-    } else {
-        std::error_code ec;
+    dataFolder_ = std::move(options.dataFolder);
+    if (!dataFolder_ && !options.dataDirectory.empty()) {
+        std::error_code ec; // a folder that cannot be made: each save says why it fails
         std::filesystem::create_directories(options.dataDirectory, ec);
-        store_ =
-            std::make_unique<PreferencesStore>(options.dataDirectory / "preferences.json", log_);
+        dataFolder_ = std::make_shared<DiskDataFolder>(options.dataDirectory);
     }
+    store_ = dataFolder_ ? std::make_unique<PreferencesStore>(*dataFolder_, log_)
+                         : std::make_unique<PreferencesStore>();
 }
 
 Game::~Game() {
@@ -55,6 +56,15 @@ bool Game::start(std::string_view sceneName) {
 
 void Game::shutdown() {
     if (store_->hasUnsavedChanges()) store_->save();
+    if (dataFolder_) dataFolder_->finish();
+    logDataFolderProblems();
+}
+
+void Game::logDataFolderProblems() {
+    // Met by the folder's own thread, told here on the game's.
+    if (dataFolder_)
+        for (const std::string& problem : dataFolder_->takeProblems())
+            log_.error(problem);
 }
 
 // ---- entities --------------------------------------------------------------------------
@@ -382,6 +392,7 @@ void Game::step(double frameSeconds) {
     runAnimations();
     runPending();
     runEndOfFrame();
+    logDataFolderProblems();
 }
 
 void Game::runStarts() {

@@ -4,6 +4,7 @@
 // that every test can build a fresh game.
 
 #include "engine/content.h"
+#include "engine/data_folder.h"
 #include "engine/device.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -34,7 +35,10 @@ enum class ReportKind { TriggerEnter, TriggerExit, Contact };
 struct GameOptions {
     std::filesystem::path contentDirectory;
     std::filesystem::path builtAssetsDirectory; // the build's art and sounds; may be empty
-    std::filesystem::path dataDirectory;        // empty: the store lives in memory only
+    // Where the store and the arcade's save file are kept: the platform's folder, or else a
+    // folder on disk (DiskDataFolder) at dataDirectory; with neither they live in memory only.
+    std::shared_ptr<DataFolder> dataFolder;
+    std::filesystem::path dataDirectory;
     std::uint64_t seed = 1;
     // Where the log goes from the very start (a damaged store is reported while opening).
     Log::Sink logSink;
@@ -57,12 +61,15 @@ public:
     void step(double frameSeconds);
 
     // The end of a run: a store change that no script saved (a delete-all is not followed by
-    // a save) is written now, so that it is not lost at the next launch.
+    // a save) is written now, so that it is not lost at the next launch, and every save has
+    // reached the disk when it returns.
     void shutdown();
 
     Time& time() { return time_; }
     Log& log() { return log_; }
     PreferencesStore& store() { return *store_; }
+    // Null when saves live in memory only.
+    DataFolder* dataFolder() { return dataFolder_.get(); }
     Random& random() { return random_; }
     Input& input() { return input_; }
     SceneManager& scenes() { return scenes_; }
@@ -226,6 +233,7 @@ private:
     bool isDue(const Pending& p) const;
     void sweepPending();
     void runEndOfFrame();
+    void logDataFolderProblems();
     void destroyNow(SceneObject& object);
     void collectTree(SceneObject& object, std::vector<SceneObject*>& out);
     void enterScene(int buildIndex);
@@ -233,6 +241,7 @@ private:
 
     Content content_;
     Log log_;
+    std::shared_ptr<DataFolder> dataFolder_; // before the store, which writes through it
     std::unique_ptr<PreferencesStore> store_;
     Random random_;
     Time time_;

@@ -1,12 +1,7 @@
 #include "engine/preferences_store.h"
 
-#include <cerrno>
-#include <fcntl.h>
 #include <limits>
 #include <string_view>
-#include <sys/stat.h>
-#include <system_error>
-#include <unistd.h>
 #include <utility>
 
 namespace tapfall {
@@ -15,12 +10,6 @@ namespace {
 
 constexpr const char* kMarker = "tapfall-preferences";
 constexpr std::int64_t kFormatVersion = 1;
-constexpr std::string_view kTemporaryInfix = ".tmp-";
-constexpr std::string_view kTemporaryPattern = "XXXXXX";
-
-std::string errnoText(int error) {
-    return std::generic_category().message(error);
-}
 
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD"; // U+FFFD
 
@@ -305,20 +294,6 @@ std::string parseEntries(const std::string& bytes,
     return what;
 }
 
-// write() until every byte is out, or the errno of the failure.
-int writeAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return 0;
-}
-
 nlohmann::json entriesToJson(const std::map<std::string, PreferencesStore::Value>& entries) {
     nlohmann::json object = nlohmann::json::object();
     for (const auto& [key, value] : entries) {
@@ -358,100 +333,30 @@ std::string serializePreferences(const std::map<std::string, PreferencesStore::V
     return text;
 }
 
-PreferencesStore::PreferencesStore() = default;
+PreferencesStore::PreferencesStore()
+    : file_(nullptr, kFileName, "preferences store", "", nullptr), inMemory_(true) {}
 
-PreferencesStore::PreferencesStore(std::filesystem::path file, Log& log)
-    : file_(std::move(file)), log_(&log) {
+PreferencesStore::PreferencesStore(DataFolder& folder, Log& log, std::string name)
+    : file_(&folder, std::move(name), "preferences store", "starting empty", &log),
+      inMemory_(false) {
     try {
-        removeStaleTemporaries();
         load();
     } catch (const std::exception& e) {
         entries_.clear();
-        log_->error("preferences store " + inQuotes(file_.string()) +
-                    " could not be opened: " + printable(e.what()) + "; starting empty");
+        log.error("preferences store " + inQuotes(file_.shown()) +
+                  " could not be opened: " + printable(e.what()) + "; starting empty");
     }
 }
 
 void PreferencesStore::load() {
-    // O_NONBLOCK so that a FIFO at this path cannot hang the start; it changes nothing for a
-    // regular file.
-    const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        const int error = errno;
-        if (error == ENOENT) return; // first start
-        log_->error("preferences store " + inQuotes(file_.string()) + " cannot be read (" +
-                    errnoText(error) + "); starting empty");
-        return;
-    }
-    std::string bytes;
-    std::string unreadable;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        unreadable = errnoText(errno);
-    else if (!S_ISREG(info.st_mode))
-        unreadable = "not a regular file";
-    char buffer[16384];
-    while (unreadable.empty()) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            unreadable = errnoText(errno);
-            break;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    if (!unreadable.empty()) {
-        log_->error("preferences store " + inQuotes(file_.string()) + " cannot be read (" +
-                    unreadable + "); starting empty");
-        return;
-    }
-
+    const std::optional<std::string> bytes = file_.read();
+    if (!bytes) return;
     std::map<std::string, Value> parsed;
-    const std::string what = parseEntries(bytes, parsed);
+    const std::string what = parseEntries(*bytes, parsed);
     if (what.empty())
         entries_ = std::move(parsed);
     else
-        setAside(what);
-}
-
-void PreferencesStore::setAside(const std::string& what) {
-    const std::string damaged =
-        "preferences store " + inQuotes(file_.string()) + " is damaged (" + what + ")";
-    // The first free name, so that no earlier set-aside file is ever replaced.
-    for (int n = 1; n <= 100000; ++n) {
-        const std::string candidate = file_.string() + ".damaged-" + std::to_string(n);
-        struct stat info {};
-        if (::lstat(candidate.c_str(), &info) == 0) continue;
-        if (errno == ENOENT && ::rename(file_.c_str(), candidate.c_str()) == 0) {
-            log_->error(damaged + "; set aside as " + inQuotes(candidate) + ", starting empty");
-        } else {
-            log_->error(damaged + "; could not set it aside as " + inQuotes(candidate) + " (" +
-                        errnoText(errno) + "), starting empty");
-        }
-        return;
-    }
-    log_->error(damaged + "; found no free name to set it aside, starting empty");
-}
-
-void PreferencesStore::removeStaleTemporaries() {
-    // A save killed between creating its temporary file and renaming it leaves that file behind.
-    // Only this process writes the store, so at start every such file is stale.
-    const std::string prefix = file_.filename().string() + std::string(kTemporaryInfix);
-    std::filesystem::path directory = file_.parent_path();
-    if (directory.empty()) directory = ".";
-    std::error_code ec;
-    std::filesystem::directory_iterator it(directory, ec);
-    if (ec) return;
-    for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        if (ec) return;
-        const std::string name = it->path().filename().string();
-        if (name.size() == prefix.size() + kTemporaryPattern.size() && name.starts_with(prefix)) {
-            std::error_code ignored;
-            std::filesystem::remove(it->path(), ignored);
-        }
-    }
+        file_.setAside(what);
 }
 
 bool PreferencesStore::hasKey(const std::string& key) const {
@@ -496,50 +401,13 @@ nlohmann::json PreferencesStore::toJson() const {
 }
 
 bool PreferencesStore::save() {
-    if (file_.empty()) {
-        unsaved_ = false;
-        return true;
-    }
-    const auto fail = [this](const std::string& why) {
-        log_->error("preferences store " + inQuotes(file_.string()) + " not saved: " + why +
-                    "; the old file is unchanged");
-        return false;
-    };
-
     std::string text;
     try {
         text = serializePreferences(entries_);
     } catch (const std::exception& e) {
-        return fail(std::string("cannot be serialised (") + e.what() + ")");
+        return file_.notSaved(std::string("cannot be serialised (") + e.what() + ")");
     }
-
-    std::string temporary =
-        file_.string() + std::string(kTemporaryInfix) + std::string(kTemporaryPattern);
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
-        return fail("cannot create a temporary file beside it (" + errnoText(errno) + ")");
-    }
-    int error = writeAll(fd, text);
-    // No fdatasync before the rename, on purpose. Once write() has returned, the bytes belong to
-    // the kernel, so a process killed at any moment (the game being closed, or killed in the
-    // background by the phone) leaves the old or the new store: that is the guarantee we give.
-    // Forcing the data to the disk would add protection against power loss only, and costs too
-    // much for the main thread: on the development machine it doubles the time of a save
-    // (BM_SaveStore1000ThenSyncToDisk), and that disk sits behind a write-back cache; on phone
-    // flash a sync typically takes milliseconds, with long tails. Even on power loss, ext4 by
-    // default writes out a file renamed over an existing one before it commits the rename, and
-    // a store that does come back damaged is set aside at the next start, never read half-way.
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-        return fail("cannot write the temporary file " + inQuotes(temporary) + " (" +
-                    errnoText(error) + ")");
-    }
-    if (::rename(temporary.c_str(), file_.c_str()) != 0) {
-        error = errno;
-        ::unlink(temporary.c_str());
-        return fail("cannot rename " + inQuotes(temporary) + " over it (" + errnoText(error) + ")");
-    }
+    if (!file_.write(text)) return false;
     unsaved_ = false;
     return true;
 }

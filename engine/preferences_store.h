@@ -1,6 +1,6 @@
 #pragma once
 // The preferences store: named integers and strings that outlive the game, kept in one JSON file
-// in the data directory.
+// of the data folder, "preferences.json", read and written through SavedFile.
 //
 // The file is a small wrapper that identifies it, with the entries sorted by key:
 //
@@ -16,9 +16,9 @@
 // U+FFFD in place of each bad byte. Anything else is a damaged file (see the constructor).
 
 #include "engine/log.h"
+#include "engine/saved_file.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -30,17 +30,18 @@ class PreferencesStore {
 public:
     using Value = std::variant<std::int32_t, std::string>;
 
+    static constexpr const char* kFileName = "preferences.json";
+
     // In memory only: save() writes nothing and returns true.
     PreferencesStore();
 
-    // Reads the store file. A missing file gives an empty store. A damaged file (not valid UTF-8
-    // JSON, not the wrapper above, an entry that is neither a 32-bit integer nor a string) is
-    // renamed aside to the first free "<file>.damaged-N" (N = 1, 2, ...), one error line names the
-    // file, what was wrong and where it was put, and the store starts empty. A file that exists but
-    // cannot be read (a directory, no permission) logs one error line and is left where it is.
-    // Temporary files left beside the store by a save that was killed are removed.
-    // Never throws, on any bytes.
-    PreferencesStore(std::filesystem::path file, Log& log);
+    // Reads the store file of the folder. A missing file gives an empty store. A damaged file (not
+    // valid UTF-8 JSON, not the wrapper above, an entry that is neither a 32-bit integer nor a
+    // string) is set aside to the first free "<file>.damaged-N" (N = 1, 2, ...), one error line
+    // names the file, what was wrong and where it was put, and the store starts empty. A file that
+    // exists but cannot be read (a directory, no permission) logs one error line, is left where it
+    // is, and is never written over: this session's saves fail. Never throws, on any bytes.
+    PreferencesStore(DataFolder& folder, Log& log, std::string name = kFileName);
 
     bool hasKey(const std::string& key) const;
     // The fallback also when the entry holds a string.
@@ -52,10 +53,10 @@ public:
     void deleteKey(const std::string& key);
     void deleteAll();
 
-    // Writes the whole store: a new temporary file beside the store is written in full, then
-    // renamed over the old one, so that a process killed at any moment leaves the old or the new
-    // store, never a broken one. Returns false and logs one error line when the file cannot be
-    // written; the old file is left as it was. Never throws.
+    // Writes the whole store through the data folder, which replaces the file atomically: a
+    // process killed at any moment leaves the old or the new store, never a broken one. Returns
+    // false and logs one error line when the write cannot be taken; the old file is left as it
+    // was. Never throws.
     bool save();
 
     // Whether a change has been made since the last successful save.
@@ -64,16 +65,14 @@ public:
     const std::map<std::string, Value>& entries() const { return entries_; }
     // A JSON object of the entries: integers as numbers, strings as strings.
     nlohmann::json toJson() const;
-    // Empty for an in-memory store.
-    const std::filesystem::path& file() const { return file_; }
+    // The store file as log lines name it; empty for an in-memory store.
+    std::string file() const { return inMemory_ ? std::string() : file_.shown(); }
 
 private:
     void load();
-    void setAside(const std::string& what);
-    void removeStaleTemporaries();
 
-    std::filesystem::path file_;
-    Log* log_ = nullptr;
+    SavedFile file_;
+    bool inMemory_;
     std::map<std::string, Value> entries_;
     bool unsaved_ = false;
 };

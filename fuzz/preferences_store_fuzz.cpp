@@ -1,6 +1,7 @@
 // Opens a preferences store on any bytes. It must never crash; a file it rejects gives exactly one
 // error line and an empty store; a file it accepts must read back the same after a save.
 
+#include "engine/disk_data_folder.h"
 #include "engine/preferences_store.h"
 
 #include <cstdint>
@@ -27,7 +28,7 @@ fs::path scratchDirectory() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const fs::path directory = scratchDirectory();
     fs::create_directories(directory);
-    const fs::path file = directory / "prefs.json";
+    const fs::path file = directory / tapfall::PreferencesStore::kFileName;
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -38,14 +39,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     log.setSink([&errors](const tapfall::LogEntry& entry) {
         if (entry.level == tapfall::LogLevel::Error) ++errors;
     });
-    tapfall::PreferencesStore store(file, log);
-    if (errors == 0) {
-        const auto entries = store.entries();
-        if (!store.save()) std::abort();
-        tapfall::PreferencesStore reloaded(file, log);
-        if (errors != 0 || reloaded.entries() != entries) std::abort();
-    } else if (errors != 1 || !store.entries().empty()) {
-        std::abort();
+    {
+        tapfall::DiskDataFolder folder(directory);
+        tapfall::PreferencesStore store(folder, log);
+        if (errors == 0) {
+            const auto entries = store.entries();
+            if (!store.save()) std::abort();
+            folder.finish();
+            tapfall::PreferencesStore reloaded(folder, log);
+            if (errors != 0 || reloaded.entries() != entries) std::abort();
+        } else if (errors != 1 || !store.entries().empty()) {
+            std::abort();
+        }
     }
 
     std::error_code ignored;

@@ -114,12 +114,28 @@ protected:
     Game& game() { return *game_; }
     GameManager& manager() { return *GameManager::instance(*game_); }
     std::filesystem::path saveFile() const { return data_.path() / GameManager::kSaveFileName; }
-    std::string saved() const {
-        std::ifstream in(saveFile(), std::ios::binary);
+    // Every save of the game so far has reached the disk, so that the files there can be looked at
+    // and changed.
+    void settle() const {
+        if (game_ && game_->dataFolder()) game_->dataFolder()->finish();
+    }
+    std::string saved() const { return bytesOf(saveFile()); }
+    // Where a damaged save file is set aside: the first free "GameInfo.dat.damaged-N".
+    std::filesystem::path damagedCopy(int n = 1) const {
+        return data_.path() /
+               (std::string(GameManager::kSaveFileName) + ".damaged-" + std::to_string(n));
+    }
+    std::string bytesOf(const std::filesystem::path& file) const {
+        settle();
+        std::ifstream in(file, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
-    void writeSaveFile(const std::string& bytes) const { writeFile(saveFile(), bytes); }
+    void writeSaveFile(const std::string& bytes) const {
+        settle();
+        writeFile(saveFile(), bytes);
+    }
     std::vector<std::string> filesInDataDirectory() const {
+        settle();
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(data_.path()))
             names.push_back(entry.path().filename().string());

@@ -37,6 +37,18 @@ TEST_F(ArcadeSaveFileTest, AFirstRunWritesTheFreshRecordWithMusicAndRatingOn) {
     EXPECT_TRUE(takeLog().empty());
 }
 
+// A link planted where the save used to write its temporary copy: nothing is written through it.
+TEST_F(ArcadeSaveFileTest, ASaveNeverWritesThroughALinkPlantedBesideTheFile) {
+    TempDir elsewhere("elsewhere");
+    writeFile(elsewhere.path() / "target", "mine");
+    fs::create_symlink(elsewhere.path() / "target", saveFile().string() + ".tmp");
+    open();
+    manager().Save();
+    EXPECT_EQ(saved(), saveFileBytes());
+    EXPECT_EQ(bytesOf(elsewhere.path() / "target"), "mine");
+    EXPECT_TRUE(takeLog().empty());
+}
+
 TEST(ArcadeSaveFileCodec, EveryMemberRoundTrips) {
     const std::string bytes = saveFileBytes({.isGameStartedFirstTime = true,
                                              .isMusicOn = false,
@@ -70,7 +82,8 @@ TEST(ArcadeSaveFileCodec, EveryMemberRoundTrips) {
 TEST(ArcadeSaveFileCodec, AnyLibraryNameIsRead) {
     const std::string names[] = {
         lengthPrefixed(""),
-        lengthPrefixed("Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null"),
+        lengthPrefixed(
+            "Feathergame.Scripts, Version=2.3.0.0, Culture=neutral, PublicKeyToken=null"),
         "\xC8\x01"s + std::string(200, 'n'), // a length of two bytes
     };
     for (const std::string& name : names) {
@@ -84,7 +97,7 @@ TEST(ArcadeSaveFileCodec, AnyLibraryNameIsRead) {
     }
 }
 
-TEST_F(ArcadeSaveFileTest, AFileThatIsNotTheRecordIsDroppedSilentlyAndTheHeldRecordStays) {
+TEST_F(ArcadeSaveFileTest, AFileThatIsNotTheRecordIsSetAsideWithAnErrorLineAndTheHeldRecordStays) {
     const std::string held = saveFileBytes(kHeld);
     writeSaveFile(held);
     open();
@@ -147,23 +160,45 @@ TEST_F(ArcadeSaveFileTest, AFileThatIsNotTheRecordIsDroppedSilentlyAndTheHeldRec
         files.emplace_back("the first " + std::to_string(length) + " bytes",
                            whole.substr(0, length));
 
+    int setAside = 0;
     for (const auto& [what, bytes] : files) {
         SCOPED_TRACE(what);
         writeSaveFile(bytes);
         manager().Load();
+        // Kept under a name of its own, with one error line, before anything replaces it.
+        ++setAside;
+        EXPECT_EQ(bytesOf(damagedCopy(setAside)), bytes);
+        const std::vector<std::string> log = takeLog();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0], "error arcade save file \"" + saveFile().string() +
+                              "\" is damaged (not the record of an arcade save file); set aside "
+                              "as \"" +
+                              damagedCopy(setAside).string() + "\", going on without it");
         manager().Save(); // the held record, with the manager's settings, which it had already
         EXPECT_EQ(saved(), held);
     }
+    EXPECT_EQ(filesInDataDirectory().size(), files.size() + 1);
 
-    // A missing file; a directory in its place, which can be neither read nor replaced.
+    // A missing file; a directory in its place, which can be neither read nor replaced: it is
+    // left as it is, and so it stays until a load finds it gone.
     fs::remove(saveFile());
     manager().Load();
+    EXPECT_TRUE(takeLog().empty());
     fs::create_directory(saveFile());
     manager().Load();
     manager().Save();
+    manager().Save();
     EXPECT_TRUE(fs::is_directory(saveFile()));
-    EXPECT_EQ(filesInDataDirectory(), std::vector<std::string>{"GameInfo.dat"});
+    EXPECT_EQ(filesInDataDirectory().size(), files.size() + 1);
+    const std::vector<std::string> log = takeLog();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0], "error arcade save file \"" + saveFile().string() +
+                          "\" cannot be read (not a regular file); going on without it, and this "
+                          "session leaves the file as it is");
+    EXPECT_EQ(log[1], "error arcade save file \"" + saveFile().string() +
+                          "\" not saved: it could not be read at start and is kept as it was");
     fs::remove(saveFile());
+    manager().Load();
     manager().Save();
     EXPECT_EQ(saved(), held);
     EXPECT_TRUE(takeLog().empty());

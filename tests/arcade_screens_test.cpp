@@ -151,6 +151,7 @@ TEST_F(ScreensTest, TheShopOpensClosesAndItsAnimalChoiceSavesLookZeroOnce) {
     frames(1);
     ASSERT_EQ(manager().textureStyle, 2);
     const auto savedFile = [&] {
+        game->dataFolder()->finish();
         std::ifstream in(data.path() / GameManager::kSaveFileName, std::ios::binary);
         return save_file::decode(std::string(std::istreambuf_iterator<char>(in), {}));
     };

@@ -55,34 +55,44 @@ TEST_F(ArcadeStateTest, TheManagerTakesTheCoinManagerOnItsObjectOrAttachesOne) {
     }
 }
 
-TEST_F(ArcadeStateTest, CoinManagerKeepsTheCopyItReadWhenItWasCreated) {
+// The wallet saves its own balance in between (the stored balance before each case): the arcade's
+// changes start from that, and never write over it with the copy it read when it was created.
+TEST_F(ArcadeStateTest, CoinManagerChangesStartFromTheStoredBalance) {
     launch();
     game().store().setInt("PlayerCoins", 600);
     start();
     CoinManager& coins = *manager().object().getComponent<CoinManager>();
     EXPECT_EQ(coins.GetPlayerCoins(), 600);
-    game().store().setInt("PlayerCoins", 5); // the wallet saves its own balance
 
     struct Case {
         const char* what;
+        int storedBefore;
         std::function<void(CoinManager&)> run;
         int copy;
         int stored;
         std::vector<std::string> log;
     };
     const Case cases[] = {
-        {"RemoveCoins(601)",
-         [](CoinManager& c) { c.RemoveCoins(601); },
+        {"RemoveCoins(6) of 5",
+         5,
+         [](CoinManager& c) { c.RemoveCoins(6); },
          600,
          5,
          {"warning 玩家金币不足."}},
-        {"RemoveCoins(600)", [](CoinManager& c) { c.RemoveCoins(600); }, 0, 0, {}},
-        {"AddCoins(INT_MAX)", [](CoinManager& c) { c.AddCoins(INT_MAX); }, INT_MAX, INT_MAX, {}},
-        {"AddCoins(1)", [](CoinManager& c) { c.AddCoins(1); }, INT_MIN, INT_MIN, {}},
-        {"SavePlayerCoins(42)", [](CoinManager& c) { c.SavePlayerCoins(42); }, 42, 42, {}},
+        {"RemoveCoins(5) of 5", 5, [](CoinManager& c) { c.RemoveCoins(5); }, 0, 0, {}},
+        {"AddCoins(1) to 100", 100, [](CoinManager& c) { c.AddCoins(1); }, 101, 101, {}},
+        {"AddCoins(1) to INT_MAX",
+         INT_MAX,
+         [](CoinManager& c) { c.AddCoins(1); },
+         INT_MIN,
+         INT_MIN,
+         {}},
+        {"SavePlayerCoins(42)", 7, [](CoinManager& c) { c.SavePlayerCoins(42); }, 42, 42, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        game().store().setInt("PlayerCoins", c.storedBefore);
+        game().store().save();
         c.run(coins);
         EXPECT_EQ(coins.GetPlayerCoins(), c.copy);
         EXPECT_EQ(game().store().getInt("PlayerCoins"), c.stored);
@@ -109,26 +119,42 @@ TEST_F(ArcadeStateTest, ALaunchRestoresTheSavedSettingsOrMakesAFirstRun) {
                           .canShowAds = true,
                           .showRate = false};
     const Values firstRun{.isMusicOn = true, .canShowAds = true, .showRate = true};
+    const std::string damaged = saveFileBytes(record);
     struct Case {
         const char* what;
         std::optional<std::string> file;
         Values fields;
         std::string fileAfter;
+        bool setAside; // with one error line
     };
     const Case cases[] = {
-        {"no file", std::nullopt, firstRun, saveFileBytes()},
-        {"a file marked for a first run", saveFileBytes(firstRunAgain), firstRun, saveFileBytes()},
-        {"a truncated file", saveFileBytes(record).substr(0, 100), firstRun, saveFileBytes()},
-        {"a saved record", saveFileBytes(record), restored, saveFileBytes(record)},
+        {"no file", std::nullopt, firstRun, saveFileBytes(), false},
+        {"a file marked for a first run", saveFileBytes(firstRunAgain), firstRun, saveFileBytes(),
+         false},
+        {"a truncated file", damaged.substr(0, 100), firstRun, saveFileBytes(), true},
+        {"the last byte cut off", damaged.substr(0, damaged.size() - 1), firstRun, saveFileBytes(),
+         true},
+        {"a saved record", saveFileBytes(record), restored, saveFileBytes(record), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove(saveFile());
+        fs::remove(damagedCopy());
         if (c.file) writeSaveFile(*c.file);
         open(); // no frame yet: restored before any script starts
         EXPECT_EQ(fieldsOf(manager()), c.fields);
         EXPECT_EQ(saved(), c.fileAfter);
-        EXPECT_TRUE(takeLog().empty());
+        const std::vector<std::string> log = takeLog();
+        if (c.setAside) {
+            ASSERT_EQ(log.size(), 1u);
+            EXPECT_TRUE(log[0].starts_with("error arcade save file \"" + saveFile().string() +
+                                           "\" is damaged"))
+                << log[0];
+            EXPECT_EQ(bytesOf(damagedCopy()), *c.file);
+        } else {
+            EXPECT_TRUE(log.empty());
+            EXPECT_FALSE(fs::exists(damagedCopy()));
+        }
     }
 }
 

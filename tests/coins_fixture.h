@@ -29,6 +29,7 @@ public:
         options.logSink = [this](const LogEntry& e) {
             log_.push_back(std::string(levelName(e.level)) + " " + e.message);
         };
+        game_.reset(); // the game before has ended: a data folder is one game's at a time
         game_ = std::make_unique<Game>(std::move(options));
         framesRun_ = 0;
         ASSERT_TRUE(game_->start(scene));

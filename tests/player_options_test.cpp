@@ -42,6 +42,7 @@ TEST(PlayerOptions, RefusesMistakesWithAMessageNamingTheFlag) {
         {{"--window", "540"}, "--window: expected WxH, e.g. 1080x1920"},
         {{"--window", "0x960"}, "--window: width and height must be positive"},
         {{"--dt", "-1"}, "--dt: must be a positive number"},
+        {{"--dt", "61"}, "--dt: a frame can last at most 60 seconds"},
         {{"--screen", "1080x1920"}, "unknown argument \"--screen\""},
         {{"--reachability", "wifi"}, "--reachability: expected none, mobile or lan"},
         {{"--data"}, "--data needs a value"},

@@ -1,3 +1,4 @@
+#include "engine/disk_data_folder.h"
 #include "engine/preferences_store.h"
 #include "tests/temp_dir.h"
 
@@ -23,6 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
+using tapfall::DiskDataFolder;
 using tapfall::Log;
 using tapfall::LogCapture;
 using tapfall::LogLevel;
@@ -72,17 +74,20 @@ std::string caseName(const ::testing::TestParamInfo<Case>& param) {
 
 class PreferencesStoreTest : public ::testing::Test {
 protected:
-    // Opens the store file with a log of its own and expects it to load without a word.
+    // Opens the store file, once every save has reached it, with a log of its own and expects it
+    // to load without a word.
     Entries reloadQuietly() {
+        folder.finish();
         Log reloadLog;
         LogCapture reloadCapture(reloadLog);
-        PreferencesStore reloaded(file, reloadLog);
+        PreferencesStore reloaded(folder, reloadLog, "prefs.json");
         EXPECT_EQ(allLines(reloadCapture), "");
         return reloaded.entries();
     }
 
     TempDir dir;
     fs::path file = dir.path() / "prefs.json";
+    DiskDataFolder folder{dir.path()};
     Log log;
     LogCapture capture{log};
 };
@@ -133,10 +138,10 @@ TEST(PreferencesStoreInMemory, SaveWritesNothingAndSucceeds) {
 }
 
 TEST_F(PreferencesStoreTest, MissingFileStartsEmptyWithoutALogLine) {
-    PreferencesStore store(file, log);
+    PreferencesStore store(folder, log, "prefs.json");
     EXPECT_TRUE(store.entries().empty());
     EXPECT_EQ(allLines(capture), "");
-    EXPECT_EQ(store.file(), file);
+    EXPECT_EQ(store.file(), file.string());
     EXPECT_FALSE(fs::exists(file)); // opening alone writes nothing
 }
 
@@ -157,7 +162,7 @@ TEST_F(PreferencesStoreTest, ReloadAfterSaveGivesTheSameEntries) {
         {"Long", std::string(10000, 'x')},
     };
     {
-        PreferencesStore store(file, log);
+        PreferencesStore store(folder, log, "prefs.json");
         assign(store, written);
         ASSERT_TRUE(store.save());
         EXPECT_EQ(store.entries(), written);
@@ -173,13 +178,13 @@ TEST_F(PreferencesStoreTest, ReloadAfterSaveGivesTheSameEntries) {
     const auto doc = nlohmann::json::parse(text);
     EXPECT_EQ(doc.size(), 2u);
     EXPECT_EQ(doc["tapfall-preferences"], 1);
-    EXPECT_EQ(doc["entries"], PreferencesStore(file, log).toJson());
+    EXPECT_EQ(doc["entries"], PreferencesStore(folder, log, "prefs.json").toJson());
     EXPECT_TRUE(doc["entries"]["PlayerCoins"].is_number_integer());
     EXPECT_TRUE(doc["entries"]["LooksLikeANumber"].is_string());
 }
 
 TEST_F(PreferencesStoreTest, DeletionsReachTheFile) {
-    PreferencesStore store(file, log);
+    PreferencesStore store(folder, log, "prefs.json");
     store.setInt("PlayerCoins", 1500);
     store.setInt("Level", 3);
     ASSERT_TRUE(store.save());
@@ -194,7 +199,7 @@ TEST_F(PreferencesStoreTest, DeletionsReachTheFile) {
 }
 
 TEST_F(PreferencesStoreTest, StringsThatAreNotUtf8AreSavedWithReplacementCharacters) {
-    PreferencesStore store(file, log);
+    PreferencesStore store(folder, log, "prefs.json");
     store.setString("Name", "ab\xff\xfe"
                             "c");
     store.setString("Cut\xe7\xad", "\xed\xa0\x80"); // a cut sequence; a UTF-16 surrogate
@@ -211,7 +216,7 @@ TEST_F(PreferencesStoreTest, ReadsAnyWellFormedStoreNotOnlyItsOwnOutput) {
                     "  {\n\t\"entries\" : { \"\\u7b7e\\u5230\" : \"\\ud83c\\udf89\",\r\n"
                     "  \"Coins\": 5, \"Debt\": -2147483648, \"Coins\":-0 },\n"
                     "\"tapfall-preferences\" : 1 }  \n");
-    PreferencesStore store(file, log);
+    PreferencesStore store(folder, log, "prefs.json");
     EXPECT_EQ(allLines(capture), "");
     EXPECT_EQ(store.entries(), (Entries{{"签到", "🎉"}, {"Coins", 0}, {"Debt", INT32_MIN}}));
 }
@@ -277,7 +282,7 @@ TEST_P(DamagedFile, IsSetAsideLoggedOnceAndTheStoreStartsEmpty) {
     writeFile(file, damaged.bytes);
     const fs::path setAside = dir.path() / "prefs.json.damaged-1";
 
-    PreferencesStore store(file, log);
+    PreferencesStore store(folder, log, "prefs.json");
     EXPECT_TRUE(store.entries().empty());
     ASSERT_EQ(capture.entries().size(), 1u) << allLines(capture);
     const auto& line = capture.entries()[0];
@@ -304,7 +309,7 @@ TEST_F(PreferencesStoreTest, SettingAsideNeverReplacesAnEarlierSetAsideFile) {
     for (const char* expected : {"prefs.json.damaged-2", "prefs.json.damaged-3"}) {
         writeFile(file, "not json "s + expected);
         capture.clear();
-        PreferencesStore store(file, log);
+        PreferencesStore store(folder, log, "prefs.json");
         ASSERT_EQ(capture.entries().size(), 1u) << allLines(capture);
         EXPECT_NE(capture.entries()[0].message.find(expected), std::string::npos)
             << capture.entries()[0].message;
@@ -316,25 +321,13 @@ TEST_F(PreferencesStoreTest, SettingAsideNeverReplacesAnEarlierSetAsideFile) {
 TEST_F(PreferencesStoreTest, AnUnreadablePathIsReportedAndLeftWhereItIs) {
     fs::create_directory(file);
     writeFile(file / "keep", "mine");
-    PreferencesStore store(file, log);
+    PreferencesStore store(folder, log, "prefs.json");
     EXPECT_TRUE(store.entries().empty());
     ASSERT_EQ(capture.entries().size(), 1u) << allLines(capture);
     EXPECT_EQ(capture.entries()[0].level, LogLevel::Error);
     EXPECT_NE(capture.entries()[0].message.find(file.string()), std::string::npos);
     EXPECT_EQ(readFile(file / "keep"), "mine");
     EXPECT_EQ(fileNames(dir.path()), std::vector<std::string>{"prefs.json"});
-}
-
-TEST_F(PreferencesStoreTest, TemporaryFilesOfAKilledSaveAreRemovedAtStart) {
-    writeFile(dir.path() / "prefs.json.tmp-a1B2c3", "half a sa");
-    writeFile(dir.path() / "prefs.json.tmp-longer-than-ours", "x");
-    writeFile(dir.path() / "other.json.tmp-a1B2c3", "x");
-    writeFile(dir.path() / "prefs.json.damaged-1", "x");
-    PreferencesStore store(file, log);
-    EXPECT_EQ(allLines(capture), "");
-    EXPECT_EQ(fileNames(dir.path()),
-              (std::vector<std::string>{"other.json.tmp-a1B2c3", "prefs.json.damaged-1",
-                                        "prefs.json.tmp-longer-than-ours"}));
 }
 
 // Each case makes the store path impossible to write, in ways that stop root as well.
@@ -370,7 +363,8 @@ TEST_P(UnwritablePath, SaveReturnsFalseLogsOnceAndTouchesNothing) {
     const auto before = fileNames(dir.path());
     Log log;
     LogCapture capture(log);
-    PreferencesStore store(file, log);
+    DiskDataFolder folder(file.parent_path());
+    PreferencesStore store(folder, log, "prefs.json");
     capture.clear(); // opening may already have said that the path cannot be read
 
     store.setInt("PlayerCoins", 1500);
@@ -413,9 +407,10 @@ private:
 };
 
 TEST_F(PreferencesStoreTest, SaveThatFailsHalfWayLeavesTheOldFileIntact) {
-    PreferencesStore store(file, log);
+    PreferencesStore store(folder, log, "prefs.json");
     store.setInt("PlayerCoins", 1500);
     ASSERT_TRUE(store.save());
+    folder.finish();
     const std::string oldBytes = readFile(file);
 
     for (int i = 0; i < 1000; ++i)
@@ -451,37 +446,39 @@ TEST(PreferencesStoreKilledWhileSaving, LeavesTheOldOrTheNewStoreNeverABrokenOne
         versionB.emplace(key, "第二版 value " + std::to_string(i));
     }
 
-    // Two stores on the one file, saved in turn by the child: the file alternates between the
-    // two versions, and the child spends all of its time saving.
     Log quiet;
-    PreferencesStore storeA(file, quiet);
-    PreferencesStore storeB(file, quiet);
-    assign(storeA, versionA);
-    assign(storeB, versionB);
-
     // Kill delays are measured in saves, so that they spread over the child's saves in an
-    // optimised build as well as in a sanitised one: from a tenth of a save to six saves,
-    // evenly on a log scale.
+    // optimised build as well as in a sanitised one: from a tenth of a save to six saves that
+    // reached the disk, evenly on a log scale.
     double saveMicroseconds = 0;
+    double durableMicroseconds = 0;
     {
-        PreferencesStore probe(dir.path() / "probe.json", quiet);
+        TempDir probeDir;
+        DiskDataFolder folder(probeDir.path());
+        PreferencesStore probe(folder, quiet, "probe.json");
         assign(probe, versionB);
         constexpr int kProbes = 4;
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kProbes; ++i) {
             ASSERT_TRUE(probe.save());
         }
-        const std::chrono::duration<double, std::micro> took =
-            std::chrono::steady_clock::now() - start;
+        const auto taken = std::chrono::steady_clock::now();
+        for (int i = 0; i < kProbes; ++i) {
+            ASSERT_TRUE(probe.save());
+            folder.finish();
+        }
+        const std::chrono::duration<double, std::micro> took = taken - start;
+        const std::chrono::duration<double, std::micro> durable =
+            std::chrono::steady_clock::now() - taken;
         saveMicroseconds = took.count() / kProbes;
-        fs::remove(dir.path() / "probe.json");
+        durableMicroseconds = durable.count() / kProbes;
     }
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed) + ", one save " + std::to_string(saveMicroseconds) +
-                 " us");
+                 " us, " + std::to_string(durableMicroseconds) + " us to the disk");
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> logDelay(std::log(saveMicroseconds / 10),
-                                                    std::log(saveMicroseconds * 6));
+                                                    std::log(durableMicroseconds * 6));
 
     // Rounds go on until enough kills have landed between a save's creating its temporary file
     // and renaming it (the file is still there), so that the test never passes without having
@@ -498,13 +495,28 @@ TEST(PreferencesStoreKilledWhileSaving, LeavesTheOldOrTheNewStoreNeverABrokenOne
                std::chrono::steady_clock::now() - began > std::chrono::seconds(4);
     };
     for (; !enough(); ++round) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            // Two stores on the one file, saved in turn: the file alternates between the two
+            // versions, and the child spends all of its time saving.
+            DiskDataFolder folder(dir.path());
+            PreferencesStore storeA(folder, quiet, "prefs.json");
+            PreferencesStore storeB(folder, quiet, "prefs.json");
+            assign(storeA, versionA);
+            assign(storeB, versionB);
+            ::close(ready[0]);
+            if (::write(ready[1], "!", 1) != 1) ::_exit(1);
             while (storeA.save() && storeB.save()) {
             }
             ::_exit(1);
         }
+        ::close(ready[1]);
+        char signal = 0;
+        ASSERT_EQ(::read(ready[0], &signal, 1), 1) << "the saving child did not start";
+        ::close(ready[0]);
         const auto delay = std::chrono::duration<double, std::micro>(std::exp(logDelay(random)));
         std::this_thread::sleep_for(delay);
         ::kill(child, SIGKILL);
@@ -519,7 +531,8 @@ TEST(PreferencesStoreKilledWhileSaving, LeavesTheOldOrTheNewStoreNeverABrokenOne
 
         Log log;
         LogCapture capture(log);
-        PreferencesStore reopened(file, log);
+        DiskDataFolder folder(dir.path());
+        PreferencesStore reopened(folder, log, "prefs.json");
         EXPECT_EQ(allLines(capture), "") << "round " << round;
         const Entries& found = reopened.entries();
         if (found == versionA) {

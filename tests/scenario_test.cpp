@@ -156,6 +156,17 @@ TEST(Scenario, BadArgumentsAndInputFilesEndWithStatus2AndSayWhy) {
          R"([{"frame": 3, "call": {"object": "Menu", "script": "StartMenuManager", "op": "Fly"}}])",
          "StartMenuManager has no operation \"Fly\""},
         {"input not JSON", {}, R"([{"frame": 3, "click": )", "not valid JSON"},
+        // Values the game cannot play: a frame of 1e300 seconds never ends its physics steps,
+        // and 1e300 seconds are more frames than a count holds.
+        {"a frame time of many minutes",
+         {"--dt", "1e300"},
+         nullptr,
+         "--dt: a frame can last at most 60 seconds\nusage: tapfall-run"},
+        {"more seconds than frames can count",
+         {"--seconds", "1e300"},
+         nullptr,
+         "--seconds: more frames than a run can count (at most 2^53)\nusage: tapfall-run"},
+        {"an input folder", {"--input", "."}, nullptr, "--input: . is not a file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

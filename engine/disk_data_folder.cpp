@@ -1,0 +1,285 @@
+#include "engine/disk_data_folder.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+#include <utility>
+
+namespace tapfall {
+
+namespace {
+
+constexpr std::string_view kTemporaryInfix = ".tmp-";
+constexpr std::string_view kTemporaryPattern = "XXXXXX";
+
+std::string errnoText(int error) {
+    return std::generic_category().message(error);
+}
+
+// A plain name of a file in the folder; anything else would reach outside it.
+bool isPlainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
+}
+
+// write() until every byte is out; the errno of the failure, or 0.
+int writeAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+void discard(int fd, const std::string& temporary) {
+    ::close(fd);
+    ::unlink(temporary.c_str());
+}
+
+} // namespace
+
+DiskDataFolder::DiskDataFolder(std::filesystem::path directory) : directory_(std::move(directory)) {
+    folderFd_ = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd_ >= 0) {
+        // A lock on the folder itself, so that nothing is added to it. flock rather than a
+        // record lock: another folder of this same process conflicts too, and closing any other
+        // descriptor of the folder does not drop it.
+        int locked;
+        do {
+            locked = ::flock(folderFd_, LOCK_EX | LOCK_NB);
+        } while (locked != 0 && errno == EINTR);
+        if (locked != 0) {
+            const int error = errno;
+            ::close(folderFd_);
+            if (error == EWOULDBLOCK)
+                throw DataFolderInUse("the data folder \"" + directory_.string() +
+                                      "\" is in use by another game; one game at a time keeps "
+                                      "its saves there");
+            folderFd_ = -1; // a folder that cannot be locked: no other game can lock it either
+        } else {
+            removeStaleTemporaries();
+        }
+    }
+    worker_ = std::thread([this] { work(); });
+}
+
+DiskDataFolder::~DiskDataFolder() {
+    {
+        std::unique_lock lock(mutex_);
+        finished_.wait(lock, [this] { return queue_.empty() && !underWay_; });
+        ending_ = true;
+    }
+    wake_.notify_one();
+    worker_.join();
+    if (folderFd_ >= 0) ::close(folderFd_);
+}
+
+std::string DiskDataFolder::path(const std::string& name) const {
+    return (directory_ / name).string();
+}
+
+std::string DiskDataFolder::shown(const std::string& name) const {
+    return path(name);
+}
+
+void DiskDataFolder::removeStaleTemporaries() {
+    // A save killed between creating its temporary file and renaming it leaves that file behind.
+    // The lock is ours, so no other game is writing one: every such file is stale.
+    std::error_code ec;
+    std::filesystem::directory_iterator it(directory_, ec);
+    if (ec) return;
+    for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        if (ec) return;
+        const std::string name = it->path().filename().string();
+        const auto infix = name.rfind(kTemporaryInfix);
+        const std::size_t suffix = infix + kTemporaryInfix.size();
+        if (infix != std::string::npos && infix > 0 &&
+            name.size() == suffix + kTemporaryPattern.size() &&
+            std::all_of(name.begin() + static_cast<std::ptrdiff_t>(suffix), name.end(),
+                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)); })) {
+            std::error_code ignored;
+            std::filesystem::remove(it->path(), ignored);
+        }
+    }
+}
+
+DataFolder::ReadResult DiskDataFolder::read(const std::string& name) {
+    ReadResult result;
+    if (!isPlainName(name)) {
+        result.status = ReadResult::Status::Unreadable;
+        result.problem = "not a plain file name";
+        return result;
+    }
+    {
+        // The last write taken wins over what is on the disk until it is renamed there.
+        std::lock_guard lock(mutex_);
+        for (auto it = queue_.rbegin(); it != queue_.rend(); ++it)
+            if (it->name == name) {
+                result.status = ReadResult::Status::Found;
+                result.bytes = it->bytes;
+                return result;
+            }
+        if (underWay_ && underWay_->name == name) {
+            result.status = ReadResult::Status::Found;
+            result.bytes = underWay_->bytes;
+            return result;
+        }
+    }
+    // O_NONBLOCK so that a FIFO at this name cannot hang the game; O_NOFOLLOW so that a link
+    // planted at this name is not read through.
+    const int fd = ::open(path(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT) return result;
+        result.status = ReadResult::Status::Unreadable;
+        result.problem = error == ELOOP ? "a symbolic link" : errnoText(error);
+        return result;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        result.problem = errnoText(errno);
+    else if (!S_ISREG(info.st_mode))
+        result.problem = "not a regular file";
+    char buffer[16384];
+    while (result.problem.empty()) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            result.problem = errnoText(errno);
+            break;
+        }
+        result.bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (result.problem.empty()) {
+        result.status = ReadResult::Status::Found;
+    } else {
+        result.status = ReadResult::Status::Unreadable;
+        result.bytes.clear();
+    }
+    return result;
+}
+
+std::string DiskDataFolder::write(const std::string& name, const std::string& bytes) {
+    if (!isPlainName(name)) return "not a plain file name";
+    Taken taken{name, path(name) + std::string(kTemporaryInfix) + std::string(kTemporaryPattern),
+                -1, bytes};
+    // Created with O_EXCL under a name of its own: two writers never share a temporary file, and
+    // nothing planted beside the file is written through.
+    taken.fd = ::mkostemp(taken.temporary.data(), O_CLOEXEC);
+    if (taken.fd < 0) return "cannot create a temporary file beside it (" + errnoText(errno) + ")";
+    if (const int error = writeAll(taken.fd, bytes); error != 0) {
+        discard(taken.fd, taken.temporary);
+        return "cannot write the temporary file \"" + taken.temporary + "\" (" + errnoText(error) +
+               ")";
+    }
+    std::vector<Taken> superseded;
+    {
+        std::lock_guard lock(mutex_);
+        // A write of the same file still waiting is replaced by this one.
+        for (auto it = queue_.begin(); it != queue_.end();) {
+            if (it->name == name) {
+                superseded.push_back(std::move(*it));
+                it = queue_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        queue_.push_back(std::move(taken));
+    }
+    wake_.notify_one();
+    for (const Taken& old : superseded)
+        discard(old.fd, old.temporary);
+    return "";
+}
+
+void DiskDataFolder::work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return ending_ || !queue_.empty(); });
+        if (queue_.empty()) return; // ending, with everything done
+        Taken taken = std::move(queue_.front());
+        queue_.pop_front();
+        underWay_ = &taken;
+        lock.unlock();
+        std::string problem = complete(taken);
+        lock.lock();
+        underWay_ = nullptr;
+        if (!problem.empty()) problems_.push_back(std::move(problem));
+        if (queue_.empty()) finished_.notify_all();
+    }
+}
+
+std::string DiskDataFolder::complete(Taken& taken) {
+    const std::string file = path(taken.name);
+    const auto notSaved = [&](const std::string& why) {
+        return "\"" + file + "\" not saved: " + why + "; the old file is unchanged";
+    };
+    // The content first, then the name: a power cut between the two leaves the old file.
+    if (::fsync(taken.fd) != 0) {
+        const int error = errno;
+        discard(taken.fd, taken.temporary);
+        return notSaved("cannot write it to the disk (" + errnoText(error) + ")");
+    }
+    if (::close(taken.fd) != 0) {
+        const int error = errno;
+        ::unlink(taken.temporary.c_str());
+        return notSaved("cannot write it to the disk (" + errnoText(error) + ")");
+    }
+    if (::rename(taken.temporary.c_str(), file.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(taken.temporary.c_str());
+        return notSaved("cannot rename \"" + taken.temporary + "\" over it (" + errnoText(error) +
+                        ")");
+    }
+    // The rename itself reaches the disk with the folder.
+    if (folderFd_ >= 0 && ::fsync(folderFd_) != 0)
+        return "\"" + file + "\" saved, but the folder could not be synced (" + errnoText(errno) +
+               "): a power cut may still bring back the old file";
+    return "";
+}
+
+std::string DiskDataFolder::setAside(const std::string& name, std::string& problem) {
+    if (!isPlainName(name)) {
+        problem = "not a plain file name";
+        return "";
+    }
+    finish(); // nothing of this file is still on its way to the disk
+    // The first free name, so that no earlier set-aside file is ever replaced.
+    for (int n = 1; n <= 100000; ++n) {
+        const std::string candidate = name + ".damaged-" + std::to_string(n);
+        struct stat info {};
+        if (::lstat(path(candidate).c_str(), &info) == 0) continue;
+        if (errno != ENOENT || ::rename(path(name).c_str(), path(candidate).c_str()) != 0) {
+            problem = "cannot rename it to \"" + path(candidate) + "\" (" + errnoText(errno) + ")";
+            return "";
+        }
+        if (folderFd_ >= 0) ::fsync(folderFd_);
+        return candidate;
+    }
+    problem = "found no free name to set it aside";
+    return "";
+}
+
+std::vector<std::string> DiskDataFolder::takeProblems() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(problems_, {});
+}
+
+void DiskDataFolder::finish() {
+    std::unique_lock lock(mutex_);
+    finished_.wait(lock, [this] { return queue_.empty() && !underWay_; });
+}
+
+} // namespace tapfall
