@@ -3,8 +3,12 @@
 // log, and dumps the store and the object tree. The command line is documented in
 // docs/runner.md.
 
+#include "engine/data_folder.h"
 #include "engine/log.h"
 
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,7 +19,12 @@ namespace tapfall {
 // message written as the two characters \n. The player prints its log the same way.
 void writeLogLine(std::ostream& out, const LogEntry& entry);
 
+// The data folder of a run's data directory, where a platform keeps its files otherwise than
+// the desktop does (the runner for node, which has no threads); null for the desktop's own.
+using DataFolderMaker = std::function<std::shared_ptr<DataFolder>(const std::filesystem::path&)>;
+
 // Exit status: 0 for a normal run, 2 for bad arguments or content.
-int runRunner(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runRunner(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+              const DataFolderMaker& makeDataFolder = {});
 
 } // namespace tapfall

@@ -1,30 +1,21 @@
 #pragma once
-// The data folder in the browser: the files live in a folder of the page's memory (the page
-// read it back from IndexedDB before the game started, page/storage.js), and every write or
-// set-aside is handed on to IndexedDB at once. A write is taken when it is in memory; its
-// durable part is the page's copy to IndexedDB, which goes on after the call returns, so a
-// browser killed within that moment keeps the file as it was before.
+// The data folder of the page: its files in a folder of the page's memory, which the page read
+// back from IndexedDB before the game started (page/storage.js). After every change the page
+// copies the folder to IndexedDB, which goes on after the call returns: a browser killed within
+// that moment keeps the file as it was before. The copy cannot be waited for inside a frame:
+// finish() starts it again, and the page completes it.
 
-#include "engine/data_folder.h"
-
-#include <filesystem>
+#include "platform/web/web_data_folder.h"
 
 namespace tapfall {
 
-class BrowserDataFolder : public DataFolder {
+class BrowserDataFolder final : public WebDataFolder {
 public:
-    explicit BrowserDataFolder(std::filesystem::path folder);
-
-    ReadResult read(const std::string& name) override;
-    std::string write(const std::string& name, const std::string& bytes) override;
-    std::string setAside(const std::string& name, std::string& problem) override;
+    using WebDataFolder::WebDataFolder;
     std::vector<std::string> takeProblems() override;
-    // The copy to IndexedDB cannot be waited for inside a frame: this starts it again, and
-    // the page finishes it.
-    void finish() override;
 
 private:
-    std::filesystem::path folder_;
+    void changed() override;
 };
 
 } // namespace tapfall

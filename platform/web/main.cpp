@@ -9,6 +9,7 @@
 #include "platform/audio.h"
 #include "platform/player.h"
 #include "platform/web/browser.h"
+#include "platform/web/browser_data_folder.h"
 #include "platform/web/inspection.h"
 
 #include <cmath>
@@ -77,8 +78,11 @@ void frame(void* arg) {
 Session* startSession(PlayerOptions o) {
     auto s = std::make_unique<Session>(std::move(o));
     const SharedOptions& shared = s->options.shared;
-    s->game = std::make_unique<Game>(
-        gameOptions(shared, kDataFolder, [](const LogEntry& e) { writeLogLine(std::cerr, e); }));
+    GameOptions options =
+        gameOptions(shared, kDataFolder, [](const LogEntry& e) { writeLogLine(std::cerr, e); });
+    // The folder that the page keeps in IndexedDB; another (?data=/tmp/fresh) is not kept.
+    options.dataFolder = std::make_shared<BrowserDataFolder>(options.dataDirectory);
+    s->game = std::make_unique<Game>(std::move(options));
     Game& game = *s->game;
     if (browserStorageRefused())
         game.log().warning("The browser keeps no saved files here: progress lasts until the "

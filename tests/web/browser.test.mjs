@@ -91,6 +91,8 @@ test("the start button leads by touch into the coins scene, with no console erro
     await open(page, address);
     await waitForScene(page, "StartMenu");
     await tapElement(page, "Canvas/MenuPanel/StartButton");
+    // The tap's end lets the sound start.
+    await waitFor("the sound", () => page.evaluate(() => window.Module.SDL2.audioContext.state === "running"));
     await waitForScene(page, "ATE1");
     assert.equal(await coins(page), "0");
     // A second finger down while the first is held breaks nothing.

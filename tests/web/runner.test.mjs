@@ -1,4 +1,4 @@
-// The headless runner compiled for node (build/web/tapfall-run.js, files straight from the disk)
+// The headless runner compiled for node (build/web/node/tapfall-run.js, files straight from the disk)
 // against the native one (build/dev/tapfall-run): the same scenario of every scene gives the
 // same exit status, log, store dump and object-tree dump, byte for byte.
 //   node --test tests/web/     (after tools/web and the dev build)
@@ -12,7 +12,7 @@ import path from "node:path";
 
 const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
 const native = [path.join(root, "build/dev/tapfall-run")];
-const browser = [process.execPath, path.join(root, "build/web/tapfall-run.js")];
+const browser = [process.execPath, path.join(root, "build/web/node/tapfall-run.js")];
 
 // Each scene's scenario: a few seconds of its own input, a second run on the same data folder
 // where what the first saved matters.
