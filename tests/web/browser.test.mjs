@@ -85,7 +85,7 @@ function browserProcess(profile) {
   return null;
 }
 
-test("the start button leads by touch into the coins scene, with no console error", async () => {
+test("the start button leads by touch into the coins scene, with sound from that tap and no console error", async () => {
   const { context, page, problems } = await launch(newProfile());
   try {
     await open(page, address);
@@ -95,6 +95,21 @@ test("the start button leads by touch into the coins scene, with no console erro
     await waitFor("the sound", () => page.evaluate(() => window.Module.SDL2.audioContext.state === "running"));
     await waitForScene(page, "ATE1");
     assert.equal(await coins(page), "0");
+    // The sound stops while the tab is hidden and comes back with it.
+    const hide = (hidden) =>
+      page.evaluate((hidden) => {
+        Object.defineProperty(document, "hidden", { value: hidden, configurable: true });
+        Object.defineProperty(document, "visibilityState", {
+          value: hidden ? "hidden" : "visible",
+          configurable: true,
+        });
+        document.dispatchEvent(new Event("visibilitychange"));
+      }, hidden);
+    const sound = () => page.evaluate(() => window.Module.SDL2.audioContext.state);
+    await hide(true);
+    await waitFor("the sound to stop", async () => (await sound()) === "suspended");
+    await hide(false);
+    await waitFor("the sound to come back", async () => (await sound()) === "running");
     // A second finger down while the first is held breaks nothing.
     const at = await pagePoint(page, 540, 300);
     const cdp = await context.newCDPSession(page);
