@@ -198,18 +198,20 @@ test("every scene draws a picture", async () => {
   }
 });
 
-test("a second visit plays with the network off", async () => {
-  const { context, page } = await launch(newProfile());
+test("a second visit plays with the network off, and the start menu knows it", async () => {
+  const { context, page, lines } = await launch(newProfile());
   try {
     await open(page, address);
     await page.evaluate(() => navigator.serviceWorker.ready);
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {
       timeout: 20000,
     }).catch(() => page.reload());
+    assert.ok(lines.includes("0 info Connected via Wi-Fi"));
     await context.setOffline(true);
+    lines.length = 0;
     await open(page, address);
     await waitForScene(page, "StartMenu");
-    assert.equal(await page.evaluate(() => navigator.onLine), false);
+    assert.ok(lines.includes("0 info No internet connection"), lines.join("\n"));
     await tapElement(page, "Canvas/MenuPanel/StartButton");
     await waitForScene(page, "ATE1");
   } finally {

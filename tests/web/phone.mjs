@@ -21,7 +21,8 @@ const chromiumArgs = [
 ];
 
 // Chromium on a profile folder of its own, which a later launch can open again. The console's
-// errors and the page's uncaught exceptions are collected in `problems`.
+// errors and the page's uncaught exceptions are collected in `problems`, every console line
+// (the game's log among them) in `lines`.
 export async function launch(profile) {
   const executablePath = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
   const context = await chromium.launchPersistentContext(profile, {
@@ -32,11 +33,13 @@ export async function launch(profile) {
   });
   const page = context.pages()[0] || (await context.newPage());
   const problems = [];
+  const lines = [];
   page.on("console", (m) => {
+    lines.push(m.text());
     if (m.type() === "error") problems.push(m.text());
   });
   page.on("pageerror", (e) => problems.push(String(e)));
-  return { context, page, problems };
+  return { context, page, problems, lines };
 }
 
 // Loads the page (with a query such as "?scene=Arcade") and waits for the game to start.
