@@ -14,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -73,9 +74,9 @@ private:
     std::vector<double> samples_;
 };
 
-// What a save costs the frame: saves one after another, each while the folder's thread is still
-// making an earlier one durable.
-void BM_SaveStore1000(benchmark::State& state) {
+// What a save costs the frame in a game that saves every frame at 60 frames a second, while the
+// folder's thread makes the save of the frame before durable. Only the save is timed.
+void BM_SaveStore1000EveryFrame(benchmark::State& state) {
     ScratchDirectory dir;
     tapfall::Log log;
     tapfall::DiskDataFolder folder(dir.path());
@@ -83,15 +84,25 @@ void BM_SaveStore1000(benchmark::State& state) {
     fill(store);
     SaveTimes times;
     std::int32_t coins = 0;
+    auto frame = std::chrono::steady_clock::now();
     for (auto _ : state) {
         store.setInt("PlayerCoins", ++coins); // a save follows a change
+        const auto start = std::chrono::steady_clock::now();
         times.time([&] {
             if (!store.save()) state.SkipWithError("save failed");
         });
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        frame += std::chrono::microseconds(16667);
+        std::this_thread::sleep_until(frame);
     }
+    if (!folder.takeProblems().empty()) state.SkipWithError("a save did not reach the disk");
     times.report(state);
 }
-BENCHMARK(BM_SaveStore1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveStore1000EveryFrame)
+    ->UseManualTime()
+    ->Iterations(300)
+    ->Unit(benchmark::kMicrosecond);
 
 // The CPU part of a save alone: building the file's text.
 void BM_SerializeStore1000(benchmark::State& state) {

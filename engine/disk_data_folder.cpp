@@ -173,6 +173,16 @@ DataFolder::ReadResult DiskDataFolder::read(const std::string& name) {
 
 std::string DiskDataFolder::write(const std::string& name, const std::string& bytes) {
     if (!isPlainName(name)) return "not a plain file name";
+    {
+        // One write of a file at a time on its way to the disk, so that a kill never loses more
+        // than the last save: the one before it is there for good before this one is taken.
+        std::unique_lock lock(mutex_);
+        finished_.wait(lock, [&] {
+            return (!underWay_ || underWay_->name != name) &&
+                   std::none_of(queue_.begin(), queue_.end(),
+                                [&](const Taken& t) { return t.name == name; });
+        });
+    }
     Taken taken{name, path(name) + std::string(kTemporaryInfix) + std::string(kTemporaryPattern),
                 -1, bytes};
     // Created with O_EXCL under a name of its own: two writers never share a temporary file, and
@@ -184,23 +194,11 @@ std::string DiskDataFolder::write(const std::string& name, const std::string& by
         return "cannot write the temporary file \"" + taken.temporary + "\" (" + errnoText(error) +
                ")";
     }
-    std::vector<Taken> superseded;
     {
         std::lock_guard lock(mutex_);
-        // A write of the same file still waiting is replaced by this one.
-        for (auto it = queue_.begin(); it != queue_.end();) {
-            if (it->name == name) {
-                superseded.push_back(std::move(*it));
-                it = queue_.erase(it);
-            } else {
-                ++it;
-            }
-        }
         queue_.push_back(std::move(taken));
     }
     wake_.notify_one();
-    for (const Taken& old : superseded)
-        discard(old.fd, old.temporary);
     return "";
 }
 
@@ -217,7 +215,7 @@ void DiskDataFolder::work() {
         lock.lock();
         underWay_ = nullptr;
         if (!problem.empty()) problems_.push_back(std::move(problem));
-        if (queue_.empty()) finished_.notify_all();
+        finished_.notify_all();
     }
 }
 

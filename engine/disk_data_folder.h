@@ -6,7 +6,9 @@
 // into it on the game's thread; that is all a save costs the frame. A thread of the folder's own
 // then syncs the temporary file to the disk, renames it over the file and syncs the folder, so
 // that the new content survives a power cut once there and the old content survives until then.
-// Of several writes of one file waiting for that thread, only the last is carried out.
+// One write of a file is on its way at a time: a write of a file whose last write is still on
+// its way waits for it first, so that a kill at any moment leaves the last save or the one
+// before it.
 //
 // One game owns a folder at a time: the folder holds a lock on itself for as long as it is open
 // (the system drops it when the process ends, however it ends). Only the owner removes the
@@ -71,7 +73,7 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_;     // work to do, or the end
-    std::condition_variable finished_; // the queue is empty and nothing is under way
+    std::condition_variable finished_; // a write has reached the disk
     std::deque<Taken> queue_;
     const Taken* underWay_ = nullptr;
     bool ending_ = false;

@@ -40,7 +40,11 @@ void SceneManager::loadScene(std::string_view name) {
 }
 
 void SceneManager::loadScene(int buildIndex) {
-    if (prepare(buildIndex, "#" + std::to_string(buildIndex))) requested_ = buildIndex;
+    // Appended rather than "#" + to_string(...): GCC 12 at -O3 takes that insertion at the front
+    // for an overlapping copy (a false -Wrestrict, GCC bug 105329).
+    std::string shown = "#";
+    shown += std::to_string(buildIndex);
+    if (prepare(buildIndex, shown)) requested_ = buildIndex;
 }
 
 std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(std::string_view name) {
