@@ -237,3 +237,29 @@ test("where the browser refuses its storage the game plays and says so once", as
     await context.close();
   }
 });
+
+test("a new build replaces the old one, and only its files are kept", async () => {
+  const copy = newProfile();
+  fs.cpSync(site, copy, { recursive: true });
+  const ownServer = await serveSite(copy);
+  const own = `http://127.0.0.1:${ownServer.address().port}/`;
+  const { context, page } = await launch(newProfile());
+  const caches = () => page.evaluate(() => caches.keys());
+  try {
+    await open(page, own);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
+    const [before] = await caches();
+    // A new build: a changed page script, and a service worker named after it.
+    fs.appendFileSync(path.join(copy, "game.js"), '\nwindow.tapfallBuildMark = "new";\n');
+    const worker = path.join(copy, "sw.js");
+    fs.writeFileSync(worker, fs.readFileSync(worker, "utf8").replace(/const BUILD = "[^"]*"/, 'const BUILD = "next"'));
+    await open(page, own);
+    await waitFor("the new build's cache alone", async () => (await caches()).join() === "tapfall-next");
+    assert.notEqual(before, "tapfall-next");
+    await open(page, own);
+    assert.equal(await page.evaluate(() => window.tapfallBuildMark), "new");
+  } finally {
+    await context.close();
+    ownServer.close();
+  }
+});
