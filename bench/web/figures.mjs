@@ -13,7 +13,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
-import { ask, launch, open, waitFor } from "../../tests/web/phone.mjs";
+import { ask, open, waitFor, withPhone } from "../../tests/web/phone.mjs";
 import { serveSite } from "../../tests/web/serve.mjs";
 
 const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
@@ -28,19 +28,17 @@ function downloadBytes() {
   return bytes;
 }
 
-async function withPhone(run) {
+async function onFreshPhone(run) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "tapfall-figures-"));
-  const { context, page } = await launch(profile);
   try {
-    return await run(page);
+    return await withPhone(profile, ({ page }) => run(page));
   } finally {
-    await context.close();
     fs.rmSync(profile, { recursive: true, force: true });
   }
 }
 
 async function firstFrameMs(address) {
-  return withPhone(async (page) => {
+  return onFreshPhone(async (page) => {
     await page.goto(address);
     await page.waitForFunction(() => window.tapfallFirstFrameMs !== undefined, null, { timeout: 30000 });
     return page.evaluate(() => window.tapfallFirstFrameMs);
@@ -49,7 +47,7 @@ async function firstFrameMs(address) {
 
 // The mean work of 300 frames of a scene, after its first second.
 async function browserFrameMs(address, scene) {
-  return withPhone(async (page) => {
+  return onFreshPhone(async (page) => {
     await open(page, address, `?scene=${scene}`);
     const frames = async () => Number((await ask(page, "tapfall_frame_ms")).split(" ")[1]);
     await waitFor("the first second", async () => (await frames()) >= 60, 30000);

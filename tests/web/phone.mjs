@@ -42,6 +42,16 @@ export async function launch(profile) {
   return { context, page, problems, lines };
 }
 
+// Plays `play` on a phone on that profile folder, and closes the browser however it ends.
+export async function withPhone(profile, play) {
+  const phone = await launch(profile);
+  try {
+    return await play(phone);
+  } finally {
+    await phone.context.close();
+  }
+}
+
 // Loads the page (with a query such as "?scene=Arcade") and waits for the game to start.
 export async function open(page, address, query = "") {
   await page.goto(address + query);
