@@ -63,6 +63,17 @@ EMSCRIPTEN_KEEPALIVE const char* tapfall_frame_ms() {
     return answer.c_str();
 }
 
+// "x y z" of an object's position in the world, or "" when there is no object at that path.
+EMSCRIPTEN_KEEPALIVE const char* tapfall_position(const char* path) {
+    const SceneObject* o = objectAt(path);
+    answer.clear();
+    if (o) {
+        const Vec3 p = o->position();
+        answer = std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z);
+    }
+    return answer.c_str();
+}
+
 // The text of the label at a path, or "" when there is none.
 EMSCRIPTEN_KEEPALIVE const char* tapfall_text(const char* path) {
     const SceneObject* o = objectAt(path);

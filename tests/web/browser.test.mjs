@@ -169,6 +169,25 @@ test("a round of the arcade, played by touch, ends when the bomb lands in the pi
   assert.deepEqual(problems, []);
   }));
 
+test("an on-screen arrow held by a finger walks the character, and stops it when let go", () =>
+  withPhone(newProfile(), async ({ context, page, problems }) => {
+    await open(page, address, "?scene=ContactSandbox");
+    await waitForScene(page, "ContactSandbox");
+    const x = async () => Number((await ask(page, "tapfall_position", "Player")).split(" ")[0]);
+    const [ax, ay, aw, ah] = (await ask(page, "tapfall_rect", "Canvas/RightArrow")).split(" ").map(Number);
+    const at = await pagePoint(page, ax + aw / 2, ay + ah / 2);
+    const cdp = await context.newCDPSession(page);
+    const start = await x();
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: at.x, y: at.y, id: 1 }] });
+    await waitFor("the walk to the right", async () => (await x()) > start + 0.5);
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    await page.waitForTimeout(1000); // the axis falls back to 0 in a third of a second
+    const stopped = await x();
+    await page.waitForTimeout(500);
+    assert.ok(Math.abs((await x()) - stopped) < 0.05, "the character stops");
+    assert.deepEqual(problems, []);
+  }));
+
 test("every scene draws a picture", () =>
   withPhone(newProfile(), async ({ page, problems }) => {
   for (const scene of scenes) {
