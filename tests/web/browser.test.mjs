@@ -169,7 +169,7 @@ test("a round of the arcade, played by touch, ends when the bomb lands in the pi
   assert.deepEqual(problems, []);
   }));
 
-test("an on-screen arrow held by a finger walks the character, and stops it when let go", () =>
+test("a finger on an on-screen arrow, or the arrow key, walks the character while held", () =>
   withPhone(newProfile(), async ({ context, page, problems }) => {
     await open(page, address, "?scene=ContactSandbox");
     await waitForScene(page, "ContactSandbox");
@@ -177,14 +177,21 @@ test("an on-screen arrow held by a finger walks the character, and stops it when
     const [ax, ay, aw, ah] = (await ask(page, "tapfall_rect", "Canvas/RightArrow")).split(" ").map(Number);
     const at = await pagePoint(page, ax + aw / 2, ay + ah / 2);
     const cdp = await context.newCDPSession(page);
-    const start = await x();
-    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: at.x, y: at.y, id: 1 }] });
-    await waitFor("the walk to the right", async () => (await x()) > start + 0.5);
-    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-    await page.waitForTimeout(1000); // the axis falls back to 0 in a third of a second
-    const stopped = await x();
-    await page.waitForTimeout(500);
-    assert.ok(Math.abs((await x()) - stopped) < 0.05, "the character stops");
+    const touch = (type, touchPoints) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints });
+    const ways = [
+      ["the finger", () => touch("touchStart", [{ x: at.x, y: at.y, id: 1 }]), () => touch("touchEnd", [])],
+      ["the key", () => page.keyboard.down("ArrowRight"), () => page.keyboard.up("ArrowRight")],
+    ];
+    for (const [way, press, release] of ways) {
+      const start = await x();
+      await press();
+      await waitFor(`${way} to walk the character right`, async () => (await x()) > start + 0.5);
+      await release();
+      await page.waitForTimeout(1000); // the axis falls back to 0 in a third of a second
+      const stopped = await x();
+      await page.waitForTimeout(500);
+      assert.ok(Math.abs((await x()) - stopped) < 0.05, `the character stops once ${way} lets go`);
+    }
     assert.deepEqual(problems, []);
   }));
 
