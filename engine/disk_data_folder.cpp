@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <fcntl.h>
+#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -15,7 +16,7 @@ namespace tapfall {
 namespace {
 
 constexpr std::string_view kTemporaryInfix = ".tmp-";
-constexpr std::string_view kTemporaryPattern = "XXXXXX";
+constexpr std::size_t kTemporaryLetters = 6; // after the infix
 
 std::string errnoText(int error) {
     return std::generic_category().message(error);
@@ -41,9 +42,23 @@ int writeAll(int fd, const std::string& bytes) {
     return 0;
 }
 
-void discard(int fd, const std::string& temporary) {
-    ::close(fd);
-    ::unlink(temporary.c_str());
+// A temporary file of its own beside `name`, created exclusively (O_EXCL, and O_NOFOLLOW so that
+// not even a dangling link planted there is followed); its name goes to `temporary`.
+int createTemporary(int at, const std::string& name, std::string& temporary) {
+    static constexpr char kLetters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = name + std::string(kTemporaryInfix);
+        for (std::size_t i = 0; i < kTemporaryLetters; ++i)
+            temporary += kLetters[letter(random)];
+        const int fd = ::openat(at, temporary.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 } // namespace
@@ -58,17 +73,15 @@ DiskDataFolder::DiskDataFolder(std::filesystem::path directory) : directory_(std
         do {
             locked = ::flock(folderFd_, LOCK_EX | LOCK_NB);
         } while (locked != 0 && errno == EINTR);
-        if (locked != 0) {
-            const int error = errno;
+        if (locked != 0 && errno == EWOULDBLOCK) {
             ::close(folderFd_);
-            if (error == EWOULDBLOCK)
-                throw DataFolderInUse("the data folder \"" + directory_.string() +
-                                      "\" is in use by another game; one game at a time keeps "
-                                      "its saves there");
-            folderFd_ = -1; // a folder that cannot be locked: no other game can lock it either
-        } else {
-            removeStaleTemporaries();
+            throw DataFolderInUse("the data folder \"" + directory_.string() +
+                                  "\" is in use by another game; one game at a time keeps its "
+                                  "saves there");
         }
+        // A folder that cannot be locked at all (a file system without locks) cannot be
+        // locked by another game either; but only an owner clears what others may be writing.
+        if (locked == 0) removeStaleTemporaries();
     }
     worker_ = std::thread([this] { work(); });
 }
@@ -82,6 +95,18 @@ DiskDataFolder::~DiskDataFolder() {
     wake_.notify_one();
     worker_.join();
     if (folderFd_ >= 0) ::close(folderFd_);
+}
+
+std::string DiskDataFolder::shownTemporary(const std::string& temporary) const {
+    return folderFd_ >= 0 ? path(temporary) : temporary;
+}
+
+int DiskDataFolder::at() const {
+    return folderFd_ >= 0 ? folderFd_ : AT_FDCWD;
+}
+
+std::string DiskDataFolder::inFolder(const std::string& name) const {
+    return folderFd_ >= 0 ? name : path(name);
 }
 
 std::string DiskDataFolder::path(const std::string& name) const {
@@ -103,12 +128,10 @@ void DiskDataFolder::removeStaleTemporaries() {
         const std::string name = it->path().filename().string();
         const auto infix = name.rfind(kTemporaryInfix);
         const std::size_t suffix = infix + kTemporaryInfix.size();
-        if (infix != std::string::npos && infix > 0 &&
-            name.size() == suffix + kTemporaryPattern.size() &&
+        if (infix != std::string::npos && infix > 0 && name.size() == suffix + kTemporaryLetters &&
             std::all_of(name.begin() + static_cast<std::ptrdiff_t>(suffix), name.end(),
                         [](char c) { return std::isalnum(static_cast<unsigned char>(c)); })) {
-            std::error_code ignored;
-            std::filesystem::remove(it->path(), ignored);
+            ::unlinkat(at(), name.c_str(), 0);
         }
     }
 }
@@ -137,7 +160,8 @@ DataFolder::ReadResult DiskDataFolder::read(const std::string& name) {
     }
     // O_NONBLOCK so that a FIFO at this name cannot hang the game; O_NOFOLLOW so that a link
     // planted at this name is not read through.
-    const int fd = ::open(path(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    const int fd =
+        ::openat(at(), inFolder(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0) {
         const int error = errno;
         if (error == ENOENT) return result;
@@ -183,16 +207,16 @@ std::string DiskDataFolder::write(const std::string& name, const std::string& by
                                 [&](const Taken& t) { return t.name == name; });
         });
     }
-    Taken taken{name, path(name) + std::string(kTemporaryInfix) + std::string(kTemporaryPattern),
-                -1, bytes};
-    // Created with O_EXCL under a name of its own: two writers never share a temporary file, and
-    // nothing planted beside the file is written through.
-    taken.fd = ::mkostemp(taken.temporary.data(), O_CLOEXEC);
+    Taken taken{name, {}, -1, bytes};
+    // Under a name of its own: two writers never share a temporary file, and nothing planted
+    // beside the file is written through.
+    taken.fd = createTemporary(at(), inFolder(name), taken.temporary);
     if (taken.fd < 0) return "cannot create a temporary file beside it (" + errnoText(errno) + ")";
     if (const int error = writeAll(taken.fd, bytes); error != 0) {
-        discard(taken.fd, taken.temporary);
-        return "cannot write the temporary file \"" + taken.temporary + "\" (" + errnoText(error) +
-               ")";
+        ::close(taken.fd);
+        ::unlinkat(at(), taken.temporary.c_str(), 0);
+        return "cannot write the temporary file \"" + shownTemporary(taken.temporary) + "\" (" +
+               errnoText(error) + ")";
     }
     {
         std::lock_guard lock(mutex_);
@@ -219,27 +243,24 @@ void DiskDataFolder::work() {
     }
 }
 
-std::string DiskDataFolder::complete(Taken& taken) {
+std::string DiskDataFolder::complete(const Taken& taken) {
     const std::string file = path(taken.name);
     const auto notSaved = [&](const std::string& why) {
         return "\"" + file + "\" not saved: " + why + "; the old file is unchanged";
     };
     // The content first, then the name: a power cut between the two leaves the old file.
-    if (::fsync(taken.fd) != 0) {
-        const int error = errno;
-        discard(taken.fd, taken.temporary);
+    int error = ::fsync(taken.fd) == 0 ? 0 : errno;
+    if (::close(taken.fd) != 0 && error == 0) error = errno;
+    if (error != 0) {
+        ::unlinkat(at(), taken.temporary.c_str(), 0);
         return notSaved("cannot write it to the disk (" + errnoText(error) + ")");
     }
-    if (::close(taken.fd) != 0) {
-        const int error = errno;
-        ::unlink(taken.temporary.c_str());
-        return notSaved("cannot write it to the disk (" + errnoText(error) + ")");
-    }
-    if (::rename(taken.temporary.c_str(), file.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(taken.temporary.c_str());
-        return notSaved("cannot rename \"" + taken.temporary + "\" over it (" + errnoText(error) +
-                        ")");
+    // Within the folder this game locked, even if another now stands at its path.
+    if (::renameat(at(), taken.temporary.c_str(), at(), inFolder(taken.name).c_str()) != 0) {
+        error = errno;
+        ::unlinkat(at(), taken.temporary.c_str(), 0);
+        return notSaved("cannot rename \"" + shownTemporary(taken.temporary) + "\" over it (" +
+                        errnoText(error) + ")");
     }
     // The rename itself reaches the disk with the folder.
     if (folderFd_ >= 0 && ::fsync(folderFd_) != 0)
@@ -258,8 +279,9 @@ std::string DiskDataFolder::setAside(const std::string& name, std::string& probl
     for (int n = 1; n <= 100000; ++n) {
         const std::string candidate = name + ".damaged-" + std::to_string(n);
         struct stat info {};
-        if (::lstat(path(candidate).c_str(), &info) == 0) continue;
-        if (errno != ENOENT || ::rename(path(name).c_str(), path(candidate).c_str()) != 0) {
+        if (::fstatat(at(), inFolder(candidate).c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) continue;
+        if (errno != ENOENT ||
+            ::renameat(at(), inFolder(name).c_str(), at(), inFolder(candidate).c_str()) != 0) {
             problem = "cannot rename it to \"" + path(candidate) + "\" (" + errnoText(errno) + ")";
             return "";
         }

@@ -57,19 +57,24 @@ private:
     // A write whose bytes are in its temporary file, waiting to be made durable and renamed.
     struct Taken {
         std::string name;
-        std::string temporary; // its path
+        std::string temporary; // as inFolder() gives it
         int fd = -1;
         std::string bytes; // for reads meanwhile
     };
 
+    // The folder that every call works in: the one locked, even if another is put at its path
+    // while the game runs; its path when it could not be opened, so that calls fail with why.
+    int at() const;
+    std::string inFolder(const std::string& name) const;
+    std::string shownTemporary(const std::string& temporary) const;
     std::string path(const std::string& name) const;
     void removeStaleTemporaries();
     void work();
     // Syncs, renames and syncs the folder; the problem, or "" when the write is durable.
-    std::string complete(Taken& taken);
+    std::string complete(const Taken& taken);
 
     std::filesystem::path directory_;
-    int folderFd_ = -1; // the lock, and what the folder is synced through
+    int folderFd_ = -1; // the lock, what every call works in, and what is synced after a rename
 
     std::mutex mutex_;
     std::condition_variable wake_;     // work to do, or the end

@@ -65,7 +65,7 @@ bool SavedFile::write(const std::string& bytes) {
 }
 
 bool SavedFile::notSaved(const std::string& why) {
-    log_->error(quoted() + " not saved: " + why + "; the old file is unchanged");
+    if (log_) log_->error(quoted() + " not saved: " + why + "; the old file is unchanged");
     return false;
 }
 

@@ -16,10 +16,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A directory of its own for each input, removed before the next one.
+// A directory of its own for each input, removed before the next one: in memory where the
+// system offers a folder there, so that the data folder's syncs cost nothing.
 fs::path scratchDirectory() {
+    std::error_code ec;
     static const fs::path directory =
-        fs::temp_directory_path() / ("tapfall-prefs-fuzz-" + std::to_string(::getpid()));
+        (fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path()) /
+        ("tapfall-prefs-fuzz-" + std::to_string(::getpid()));
     return directory;
 }
 

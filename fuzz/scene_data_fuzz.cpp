@@ -1,8 +1,9 @@
 // Loads any bytes as a scene file of a small content folder. It must never crash: the loader
-// either accepts the scene or refuses it with a ContentError, and a game enters the scene
-// exactly when the loader accepts it. An accepted scene is then built, run for two frames,
-// has every button clicked and a copy made of every template its fields name, with nothing
-// thrown.
+// either accepts the scene or refuses it with a ContentError. An accepted scene is then entered
+// by a game, built, run for two frames, has every button clicked and a copy made of every
+// template its fields name, with nothing thrown. Only accepted scenes pay for a game, and the
+// content folder around the scene is written once: most inputs are refused, and take only the
+// loader's time.
 
 #include "engine/engine.h"
 #include "tests/field_probe.h"
@@ -53,12 +54,18 @@ void write(const fs::path& file, const std::string& text) {
     write(file, text.data(), text.size());
 }
 
-// A content folder of this process's own, written afresh for each input and removed after
-// it: one scene, "Fuzz", with templates (one a variant of another, one inside itself), a
-// material, a sprite and a sound clip it may name.
+// A content folder of this process's own, written once and removed when the process ends: one
+// scene, "Fuzz", with templates (one a variant of another, one inside itself), a material, a
+// sprite and a sound clip it may name.
 fs::path writeContentFolder() {
     const fs::path d =
         fs::temp_directory_path() / ("tapfall-scene-fuzz-" + std::to_string(::getpid()));
+    std::atexit([] {
+        std::error_code ignored;
+        fs::remove_all(fs::temp_directory_path() /
+                           ("tapfall-scene-fuzz-" + std::to_string(::getpid())),
+                       ignored);
+    });
     write(d / "scenes.json", R"({"scenes": ["Fuzz"]})");
     write(d / "templates/Coin.json", R"({"object": {
         "id": "coin", "name": "Coin", "rect": {"anchor": [0.5, 0.5], "size": [64, 64]},
@@ -87,32 +94,20 @@ void collect(SceneObject& o, std::vector<SceneObject*>& out) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tapfall;
-    const fs::path directory = writeContentFolder();
+    static const fs::path directory = writeContentFolder();
     write(directory / "scenes/Fuzz.json", reinterpret_cast<const char*>(data), size);
-    struct Remove {
-        const fs::path& directory;
-        ~Remove() {
-            std::error_code ignored;
-            fs::remove_all(directory, ignored);
-        }
-    } remove{directory};
 
-    bool accepted = false;
     try {
         Content content(directory);
         content.scene(0);
-        accepted = true;
     } catch (const ContentError&) {
+        return 0;
     }
 
     GameOptions options;
     options.contentDirectory = directory;
     Game game(options);
-    if (game.start() != accepted) std::abort();
-    if (!accepted) {
-        if (!game.roots().empty()) std::abort(); // a refused scene builds nothing
-        return 0;
-    }
+    if (!game.start()) std::abort(); // the loader accepted it a moment ago
     game.step(1.0 / 60);
     std::vector<SceneObject*> objects;
     for (SceneObject* root : game.roots())

@@ -3,6 +3,7 @@
 
 #include "app/runner.h"
 #include "engine/disk_data_folder.h"
+#include "engine/game.h"
 #include "engine/preferences_store.h"
 #include "tests/temp_dir.h"
 
@@ -12,6 +13,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace tapfall {
 namespace {
@@ -68,6 +70,28 @@ TEST(DiskDataFolder, ASecondGameIsRefusedAndTouchesNothing) {
     EXPECT_EQ(out.str(), "");
     EXPECT_EQ(bytesOf(inProgress), "the first game's save, half written");
     EXPECT_EQ(fileNames(dir.path()), std::vector<std::string>{"preferences.json.tmp-a1B2c3"});
+}
+
+// The folder moved away while the game runs, and a new one put at its path: the game goes on in
+// the folder it locked, and never writes into the new one, which another game may own.
+TEST(DiskDataFolder, AGameKeepsToTheFolderItLocked) {
+    TempDir dir;
+    const fs::path data = dir.path() / "data";
+    fs::create_directory(data);
+    DiskDataFolder first(data);
+    fs::rename(data, dir.path() / "moved");
+    fs::create_directory(data);
+    DiskDataFolder second(data);
+    ASSERT_EQ(first.write("f", "first's"), "");
+    ASSERT_EQ(second.write("f", "second's"), "");
+    first.finish();
+    second.finish();
+    EXPECT_EQ(bytesOf(dir.path() / "moved" / "f"), "first's");
+    EXPECT_EQ(bytesOf(data / "f"), "second's");
+    std::string problem;
+    EXPECT_EQ(first.setAside("f", problem), "f.damaged-1");
+    EXPECT_EQ(fileNames(dir.path() / "moved"), std::vector<std::string>{"f.damaged-1"});
+    EXPECT_EQ(fileNames(data), std::vector<std::string>{"f"});
 }
 
 TEST(DiskDataFolder, ReadsFindTheLastWriteTakenBeforeItReachesTheDisk) {
@@ -169,6 +193,53 @@ TEST(DiskDataFolder, AStoreThatCannotBeReadIsNeverWrittenOver) {
         EXPECT_EQ(bytesOf(file), coins);
         EXPECT_EQ(fileNames(dir.path()), std::vector<std::string>{PreferencesStore::kFileName});
     }
+}
+
+// A platform's folder, as the browser's would be: problems of its writes come back later, and the
+// game tells them in its log on its own thread, frame by frame, and waits for the folder at its
+// end.
+class LateFolder : public DataFolder {
+public:
+    ReadResult read(const std::string&) override { return {}; }
+    std::string write(const std::string& name, const std::string&) override {
+        pending.push_back("\"" + name + "\" not saved: the quota is used up");
+        return "";
+    }
+    std::string setAside(const std::string&, std::string& problem) override {
+        problem = "not here";
+        return "";
+    }
+    std::vector<std::string> takeProblems() override { return std::exchange(pending, {}); }
+    void finish() override { ++finished; }
+
+    std::vector<std::string> pending;
+    int finished = 0;
+};
+
+TEST(DataFolder, TheGameLogsTheFoldersProblemsInTheNextFrameAndWaitsForItAtTheEnd) {
+    auto folder = std::make_shared<LateFolder>();
+    std::vector<std::string> log;
+    GameOptions options;
+    options.contentDirectory = fs::path(TAPFALL_TEST_DATA_DIR) / "coins";
+    options.dataFolder = folder;
+    options.logSink = [&log](const LogEntry& e) {
+        log.push_back(std::to_string(e.frame) + " " + std::string(levelName(e.level)) + " " +
+                      e.message);
+    };
+    Game game(std::move(options));
+    ASSERT_TRUE(game.start("Wallet"));
+    game.step(1.0 / 60);
+    game.store().setInt("PlayerCoins", 5);
+    EXPECT_TRUE(game.store().save()); // taken: the problem comes later
+    EXPECT_TRUE(log.empty());
+    game.step(1.0 / 60);
+    EXPECT_EQ(log, std::vector<std::string>{
+                       "1 error \"preferences.json\" not saved: the quota is used up"});
+    game.store().setInt("PlayerCoins", 6); // left for the end to save
+    game.shutdown();
+    EXPECT_EQ(folder->finished, 1);
+    EXPECT_EQ(log.back(), "1 error \"preferences.json\" not saved: the quota is used up");
+    EXPECT_EQ(log.size(), 2u);
 }
 
 } // namespace
