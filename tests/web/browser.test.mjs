@@ -87,39 +87,39 @@ function browserProcess(profile) {
 
 test("the start button leads by touch into the coins scene, with sound from that tap and no console error", () =>
   withPhone(newProfile(), async ({ context, page, problems }) => {
-  await open(page, address);
-  await waitForScene(page, "StartMenu");
-  await tapElement(page, "Canvas/MenuPanel/StartButton");
-  // The tap's end lets the sound start.
-  await waitFor("the sound", () => page.evaluate(() => window.Module.SDL2.audioContext.state === "running"));
-  await waitForScene(page, "ATE1");
-  assert.equal(await coins(page), "0");
-  // The sound stops while the tab is hidden and comes back with it.
-  const hide = (hidden) =>
-    page.evaluate((hidden) => {
-      Object.defineProperty(document, "hidden", { value: hidden, configurable: true });
-      Object.defineProperty(document, "visibilityState", {
-        value: hidden ? "hidden" : "visible",
-        configurable: true,
-      });
-      document.dispatchEvent(new Event("visibilitychange"));
-    }, hidden);
-  const sound = () => page.evaluate(() => window.Module.SDL2.audioContext.state);
-  await hide(true);
-  await waitFor("the sound to stop", async () => (await sound()) === "suspended");
-  await hide(false);
-  await waitFor("the sound to come back", async () => (await sound()) === "running");
-  // A second finger down while the first is held breaks nothing.
-  const at = await pagePoint(page, 540, 300);
-  const cdp = await context.newCDPSession(page);
-  const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points });
-  await touch("touchStart", [{ x: at.x, y: at.y, id: 1 }]);
-  await touch("touchStart", [{ x: at.x, y: at.y, id: 1 }, { x: at.x + 40, y: at.y, id: 2 }]);
-  await touch("touchEnd", [{ x: at.x, y: at.y, id: 1 }]);
-  await touch("touchEnd", []);
-  await page.waitForTimeout(300);
-  assert.equal(await ask(page, "tapfall_scene"), "ATE1");
-  assert.deepEqual(problems, []);
+    await open(page, address);
+    await waitForScene(page, "StartMenu");
+    await tapElement(page, "Canvas/MenuPanel/StartButton");
+    // The tap's end lets the sound start.
+    await waitFor("the sound", () => page.evaluate(() => window.Module.SDL2.audioContext.state === "running"));
+    await waitForScene(page, "ATE1");
+    assert.equal(await coins(page), "0");
+    // The sound stops while the tab is hidden and comes back with it.
+    const hide = (hidden) =>
+      page.evaluate((hidden) => {
+        Object.defineProperty(document, "hidden", { value: hidden, configurable: true });
+        Object.defineProperty(document, "visibilityState", {
+          value: hidden ? "hidden" : "visible",
+          configurable: true,
+        });
+        document.dispatchEvent(new Event("visibilitychange"));
+      }, hidden);
+    const sound = () => page.evaluate(() => window.Module.SDL2.audioContext.state);
+    await hide(true);
+    await waitFor("the sound to stop", async () => (await sound()) === "suspended");
+    await hide(false);
+    await waitFor("the sound to come back", async () => (await sound()) === "running");
+    // A second finger down while the first is held breaks nothing.
+    const at = await pagePoint(page, 540, 300);
+    const cdp = await context.newCDPSession(page);
+    const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+    await touch("touchStart", [{ x: at.x, y: at.y, id: 1 }]);
+    await touch("touchStart", [{ x: at.x, y: at.y, id: 1 }, { x: at.x + 40, y: at.y, id: 2 }]);
+    await touch("touchEnd", [{ x: at.x, y: at.y, id: 1 }]);
+    await touch("touchEnd", []);
+    await page.waitForTimeout(300);
+    assert.equal(await ask(page, "tapfall_scene"), "ATE1");
+    assert.deepEqual(problems, []);
   }));
 
 test("coins saved in the browser survive a reload and a killed browser", async () => {
@@ -155,90 +155,92 @@ test("coins saved in the browser survive a reload and a killed browser", async (
 
 test("a round of the arcade, played by touch, ends when the bomb lands in the pipe", () =>
   withPhone(newProfile(), async ({ page, problems }) => {
-  // A long fixed frame time plays the round quicker than the clock; with seed 1 bombs fall
-  // in the middle, where the pipe starts, and never on the right.
-  await open(page, address, "?scene=Arcade&seed=1&dt=0.1");
-  await waitForScene(page, "Arcade");
-  await tapCanvas(page, 800, 960); // the pipe slides right, under the animals
-  await page.waitForTimeout(2000);
-  assert.equal(await ask(page, "tapfall_rect", "Canvas/GameOver"), "");
-  await tapCanvas(page, 280, 960); // and back to the middle
-  await waitFor("the end of the round", async () => (await ask(page, "tapfall_rect", "Canvas/GameOver")) !== "", 90000);
-  await tapElement(page, "Canvas/GameOver/RetryButton");
-  await waitFor("a new round", async () => (await ask(page, "tapfall_rect", "Canvas/GameOver")) === "");
-  assert.deepEqual(problems, []);
+    // A long fixed frame time plays the round quicker than the clock; with seed 1 bombs fall
+    // in the middle, where the pipe starts, and never on the right.
+    await open(page, address, "?scene=Arcade&seed=1&dt=0.1");
+    await waitForScene(page, "Arcade");
+    await tapCanvas(page, 800, 960); // the pipe slides right, under the animals
+    await page.waitForTimeout(2000);
+    assert.equal(await ask(page, "tapfall_rect", "Canvas/GameOver"), "");
+    await tapCanvas(page, 280, 960); // and back to the middle
+    await waitFor("the end of the round", async () => (await ask(page, "tapfall_rect", "Canvas/GameOver")) !== "", 90000);
+    await tapElement(page, "Canvas/GameOver/RetryButton");
+    await waitFor("a new round", async () => (await ask(page, "tapfall_rect", "Canvas/GameOver")) === "");
+    assert.deepEqual(problems, []);
   }));
 
 test("a finger on an on-screen arrow, or the arrow key, walks the character while held", () =>
   withPhone(newProfile(), async ({ context, page, problems }) => {
-    await open(page, address, "?scene=ContactSandbox");
-    await waitForScene(page, "ContactSandbox");
-    const x = async () => Number((await ask(page, "tapfall_position", "Player")).split(" ")[0]);
-    const [ax, ay, aw, ah] = (await ask(page, "tapfall_rect", "Canvas/RightArrow")).split(" ").map(Number);
-    const at = await pagePoint(page, ax + aw / 2, ay + ah / 2);
-    const cdp = await context.newCDPSession(page);
-    const touch = (type, touchPoints) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints });
-    const ways = [
-      ["the finger", () => touch("touchStart", [{ x: at.x, y: at.y, id: 1 }]), () => touch("touchEnd", [])],
-      ["the key", () => page.keyboard.down("ArrowRight"), () => page.keyboard.up("ArrowRight")],
-    ];
-    for (const [way, press, release] of ways) {
-      const start = await x();
-      await press();
-      await waitFor(`${way} to walk the character right`, async () => (await x()) > start + 0.5);
-      await release();
-      await page.waitForTimeout(1000); // the axis falls back to 0 in a third of a second
-      const stopped = await x();
-      await page.waitForTimeout(500);
-      assert.ok(Math.abs((await x()) - stopped) < 0.05, `the character stops once ${way} lets go`);
-    }
-    assert.deepEqual(problems, []);
+      await open(page, address, "?scene=ContactSandbox");
+      await waitForScene(page, "ContactSandbox");
+      const x = async () => Number((await ask(page, "tapfall_position", "Player")).split(" ")[0]);
+      const [ax, ay, aw, ah] = (await ask(page, "tapfall_rect", "Canvas/RightArrow")).split(" ").map(Number);
+      const at = await pagePoint(page, ax + aw / 2, ay + ah / 2);
+      const cdp = await context.newCDPSession(page);
+      const touch = (type, touchPoints) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints });
+      const ways = [
+        ["the finger", () => touch("touchStart", [{ x: at.x, y: at.y, id: 1 }]), () => touch("touchEnd", [])],
+        ["the key", () => page.keyboard.down("ArrowRight"), () => page.keyboard.up("ArrowRight")],
+      ];
+      for (const [way, press, release] of ways) {
+        const start = await x();
+        await press();
+        await waitFor(`${way} to walk the character right`, async () => (await x()) > start + 0.5);
+        await release();
+        await page.waitForTimeout(1000); // the axis falls back to 0 in a third of a second
+        const stopped = await x();
+        await page.waitForTimeout(500);
+        assert.ok(Math.abs((await x()) - stopped) < 0.05, `the character stops once ${way} lets go`);
+      }
+      assert.deepEqual(problems, []);
   }));
 
 test("every scene draws a picture", () =>
   withPhone(newProfile(), async ({ page, problems }) => {
-  for (const scene of scenes) {
-    await open(page, address, `?scene=${scene}`);
-    await waitForScene(page, scene);
-    await page.waitForTimeout(800);
-    const file = path.join(pictures, `${scene}.png`);
-    await page.screenshot({ path: file });
-    const colours = distinctColours(fs.readFileSync(file));
-    assert.ok(colours >= 16, `${scene}: ${colours} colours, a blank picture`);
-  }
-  assert.deepEqual(problems, []);
+    for (const scene of scenes) {
+      await open(page, address, `?scene=${scene}`);
+      await waitForScene(page, scene);
+      await page.waitForTimeout(800);
+      const file = path.join(pictures, `${scene}.png`);
+      await page.screenshot({ path: file });
+      const colours = distinctColours(fs.readFileSync(file));
+      assert.ok(colours >= 16, `${scene}: ${colours} colours, a blank picture`);
+    }
+    assert.deepEqual(problems, []);
   }));
 
 test("a second visit plays with the network off, and the start menu knows it", () =>
   withPhone(newProfile(), async ({ context, page, lines }) => {
-  await open(page, address);
-  await page.evaluate(() => navigator.serviceWorker.ready);
-  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {
-    timeout: 20000,
-  }).catch(() => page.reload());
-  assert.ok(lines.includes("0 info Connected via Wi-Fi"));
-  await context.setOffline(true);
-  lines.length = 0;
-  await open(page, address);
-  await waitForScene(page, "StartMenu");
-  assert.ok(lines.includes("0 info No internet connection"), lines.join("\n"));
-  await tapElement(page, "Canvas/MenuPanel/StartButton");
-  await waitForScene(page, "ATE1");
+    await open(page, address);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {
+      timeout: 20000,
+    }).catch(() => page.reload());
+    assert.ok(lines.includes("0 info Connected via Wi-Fi"));
+    await context.setOffline(true);
+    lines.length = 0;
+    await open(page, address);
+    await waitForScene(page, "StartMenu");
+    assert.ok(lines.includes("0 info No internet connection"), lines.join("\n"));
+    await tapElement(page, "Canvas/MenuPanel/StartButton");
+    await waitForScene(page, "ATE1");
   }));
 
 test("where the browser refuses its storage the game plays and says so once", () =>
-  withPhone(newProfile(), async ({ page, problems }) => {
-  await page.addInitScript(() => {
-    indexedDB.open = () => {
-      throw new DOMException("The user denied permission to access the database.", "SecurityError");
-    };
-  });
-  await open(page, address, "?scene=ATE1");
-  await waitForScene(page, "ATE1");
-  assert.match(await page.locator("#notice").innerText(), /Progress will not be kept/);
-  await tapElement(page, "Canvas/Add1000Button");
-  await waitFor("the balance of 1000", async () => (await coins(page)) === "1000");
-  assert.deepEqual(problems, []);
+  withPhone(newProfile(), async ({ page, problems, lines }) => {
+    await page.addInitScript(() => {
+      indexedDB.open = () => {
+        throw new DOMException("The user denied permission to access the database.", "SecurityError");
+      };
+    });
+    await open(page, address, "?scene=ATE1");
+    await waitForScene(page, "ATE1");
+    assert.match(await page.locator("#notice").innerText(), /Progress will not be kept/);
+    const said = lines.filter((l) => l.includes("The browser keeps no saved files here"));
+    assert.equal(said.length, 1, lines.join("\n"));
+    await tapElement(page, "Canvas/Add1000Button");
+    await waitFor("the balance of 1000", async () => (await coins(page)) === "1000");
+    assert.deepEqual(problems, []);
   }));
 
 test("a new build replaces the old one, and only its files are kept", async () => {

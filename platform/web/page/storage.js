@@ -10,11 +10,16 @@
   var refused = false;
   var problems = [];
 
-  function refuse(why) {
-    problems.push("The browser did not keep the saved files: " + why);
+  // Says once on screen that progress will not be kept; the game logs it as it starts (before
+  // its first frame) or from the problems of a later copy.
+  function refuse() {
     if (refused) return;
     refused = true;
     Module["tapfallNotice"]("进度不会被保存 · Progress will not be kept in this window");
+  }
+
+  function describe(error) {
+    return String(error.message || error.errno || error);
   }
 
   function persist() {
@@ -26,7 +31,10 @@
     syncing = true;
     FS.syncfs(false, function (error) {
       syncing = false;
-      if (error) refuse(String(error.message || error.errno || error));
+      if (error) {
+        problems.push("The browser did not keep the saved files: " + describe(error));
+        refuse();
+      }
       if (again) {
         again = false;
         persist();
@@ -54,12 +62,12 @@
       if (typeof indexedDB === "undefined") throw new Error("no IndexedDB");
       FS.mount(IDBFS, {}, "/data");
     } catch (e) {
-      refuse(String(e.message || e));
+      refuse();
       return;
     }
     addRunDependency("tapfall-saved-files");
     FS.syncfs(true, function (error) {
-      if (error) refuse(String(error.message || error.errno || error));
+      if (error) refuse();
       removeRunDependency("tapfall-saved-files");
     });
   });
