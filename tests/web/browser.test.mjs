@@ -243,6 +243,27 @@ test("where the browser refuses its storage the game plays and says so once", ()
     assert.deepEqual(problems, []);
   }));
 
+test("a browser without WebAssembly or WebGL gets a message, not a blank page", () =>
+  withPhone(newProfile(), async ({ context }) => {
+    const lacks = {
+      WebAssembly: () => delete window.WebAssembly,
+      WebGL: () => {
+        const getContext = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+          return /webgl/.test(kind) ? null : getContext.call(this, kind, ...rest);
+        };
+      },
+    };
+    for (const [missing, take] of Object.entries(lacks)) {
+      const lacking = await context.newPage();
+      await lacking.addInitScript(take);
+      await lacking.goto(address);
+      await lacking.locator("#message").waitFor({ state: "visible" });
+      assert.match(await lacking.locator("#message").innerText(), new RegExp(`no ${missing}`));
+      await lacking.close();
+    }
+  }));
+
 test("a new build replaces the old one, and only its files are kept", async () => {
   const copy = newProfile();
   fs.cpSync(site, copy, { recursive: true });
