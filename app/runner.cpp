@@ -139,7 +139,8 @@ void writeLogLine(std::ostream& out, const LogEntry& entry) {
     out << '\n';
 }
 
-int runRunner(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runRunner(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+              const DataFolderMaker& makeDataFolder) {
     try {
         for (const auto& a : args)
             if (a == "--help" || a == "-h") {
@@ -156,8 +157,11 @@ int runRunner(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
         std::optional<TemporaryDirectory> scratch;
         if (!shared.data) scratch.emplace();
-        Game game(gameOptions(shared, scratch ? scratch->path() : std::filesystem::path(),
-                              [&out](const LogEntry& e) { writeLogLine(out, e); }));
+        GameOptions options =
+            gameOptions(shared, scratch ? scratch->path() : std::filesystem::path(),
+                        [&out](const LogEntry& e) { writeLogLine(out, e); });
+        if (makeDataFolder) options.dataFolder = makeDataFolder(options.dataDirectory);
+        Game game(std::move(options));
         prepareGame(game, shared, Reachability::ViaLocalAreaNetwork, err, "tapfall-run");
         game.input().setScreenSize(o.screenWidth, o.screenHeight);
         if (storeEntries) startStoreWith(game.store(), *storeEntries);

@@ -3,10 +3,14 @@
 // log, and dumps the store and the object tree. The command line is documented in
 // docs/runner.md.
 
+#include "engine/data_folder.h"
 #include "engine/log.h"
 #include "engine/scene_object.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -22,7 +26,12 @@ void writeLogLine(std::ostream& out, const LogEntry& entry);
 void writeTraceLine(std::ostream& out, std::int64_t frame, const Component& who,
                     std::string_view step);
 
+// The data folder of a run's data directory, where a platform keeps its files otherwise than
+// the desktop does (the runner for node, which has no threads); null for the desktop's own.
+using DataFolderMaker = std::function<std::shared_ptr<DataFolder>(const std::filesystem::path&)>;
+
 // Exit status: 0 for a normal run, 2 for bad arguments or content.
-int runRunner(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runRunner(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+              const DataFolderMaker& makeDataFolder = {});
 
 } // namespace tapfall

@@ -5,10 +5,25 @@
 // a later frame. It ends when it returns, or when its owner's scene object is set inactive
 // or destroyed.
 
-#include <coroutine>
 #include <cstdint>
 #include <memory>
 #include <utility>
+
+// A C++ library that predates C++20's coroutine header (libc++ 13, the browser build's) has
+// the same pieces under <experimental/coroutine>.
+#if __has_include(<coroutine>)
+#include <coroutine>
+namespace tapfall::coro {
+using std::coroutine_handle;
+using std::suspend_always;
+} // namespace tapfall::coro
+#else
+#include <experimental/coroutine>
+namespace tapfall::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+} // namespace tapfall::coro
+#endif
 
 namespace tapfall {
 
@@ -33,15 +48,15 @@ public:
         Wait wait;
 
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         // A script error ends the routine with an error line; anything else is a bug.
         void unhandled_exception();
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}

@@ -102,7 +102,8 @@ bool Player::frame() {
     if (lastFrame || game_.device().quitRequested()) return false;
 
     // A fixed frame time runs as fast as it can; else wait out the rest of the frame.
-    if (!settings_.fixedFrameTime) std::this_thread::sleep_until(start + interval);
+    if (!settings_.fixedFrameTime && settings_.waitsOutFrames)
+        std::this_thread::sleep_until(start + interval);
     return true;
 }
 

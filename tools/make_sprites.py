@@ -6,6 +6,7 @@
     sprites/coins/   the coin
     sprites/ui/      panel and button backgrounds, icons (white, tinted by the scene, except
                      the coin)
+    sprites/app/     the game's own icon at 192 and 512 pixels, for the browser build
 
 Every shape is a signed distance function; pixels on an edge are supersampled, so edges are
 smooth at any size. Standard library only, and the same bytes on every run.
@@ -274,8 +275,8 @@ def ball_shine(pic, cx, cy, r):
     pic.fill(ring(cx, cy, r - 1.5, 3), rgb("#000000", 0.22))
 
 
-def animal(colour):
-    pic = Picture(LOOK, LOOK, 1)
+def animal(colour, pic=None):
+    pic = pic or Picture(LOOK, LOOK, 1)
     inner = lighter(colour, 0.55)
     dark = darker(colour, 0.45)
     head_y = C + 4
@@ -295,6 +296,14 @@ def animal(colour):
     pic.fill(smile, dark)
     pic.fill(ellipse(C - 17, head_y - 24, 12, 6), rgb("#FFFFFF", 0.35))
     return pic
+
+
+def app_icon(size):
+    """The game's icon for a phone's home screen: the yellow animal on a dark rounded square,
+    `size` pixels a side."""
+    pic = Picture(LOOK, LOOK, size / LOOK)
+    pic.fill(rounded_box(C, C, LOOK, LOOK, LOOK * 0.2), rgb("#10131C"))
+    return animal(COLOURS["yellow"], pic)
 
 
 def football(colour):
@@ -543,6 +552,8 @@ def sprites():
     out["sprites/ui/button.png"] = lambda: button(210, 70, 22)
     for name, draw in ICONS.items():
         out[f"sprites/ui/icon_{name}.png"] = draw
+    for size in (192, 512):  # the browser build's home-screen icons, not the game's
+        out[f"sprites/app/icon_{size}.png"] = lambda s=size: app_icon(s)
     return out
 
 

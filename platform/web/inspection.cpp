@@ -1,0 +1,84 @@
+#include "platform/web/inspection.h"
+
+#include "engine/game.h"
+#include "engine/ui.h"
+
+#include <emscripten.h>
+#include <string>
+
+namespace tapfall {
+
+namespace {
+Game* inspected = nullptr;
+std::string answer; // the last answer, alive until the next call
+double frameMilliseconds = 0;
+long long framesRecorded = 0;
+
+EM_JS(void, pageFirstFrame, (), { Module.tapfallFirstFrame(); });
+
+const SceneObject* objectAt(const char* path) {
+    return inspected ? inspected->findByPath(path) : nullptr;
+}
+} // namespace
+
+void inspectGame(Game* game) {
+    inspected = game;
+}
+
+void recordFrame(double milliseconds) {
+    if (framesRecorded == 0) pageFirstFrame();
+    frameMilliseconds += milliseconds;
+    ++framesRecorded;
+}
+
+} // namespace tapfall
+
+using namespace tapfall;
+
+extern "C" {
+
+// The name of the scene shown, or "" before the first and after the last frame.
+EMSCRIPTEN_KEEPALIVE const char* tapfall_scene() {
+    answer = inspected ? inspected->scenes().activeSceneName() : "";
+    return answer.c_str();
+}
+
+// "x y width height" of a UI element on the 1080 × 1920 canvas (y up from its lower edge), or
+// "" when there is no active UI element at that path.
+EMSCRIPTEN_KEEPALIVE const char* tapfall_rect(const char* path) {
+    const SceneObject* o = objectAt(path);
+    answer.clear();
+    if (o && o->activeInHierarchy() && o->rect()) {
+        const Rect r = Canvas{}.rectOf(*o);
+        answer = std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.width) +
+                 " " + std::to_string(r.height);
+    }
+    return answer.c_str();
+}
+
+// The mean work of the frames so far in milliseconds, and their number: "0.84 600".
+EMSCRIPTEN_KEEPALIVE const char* tapfall_frame_ms() {
+    const double mean = framesRecorded ? frameMilliseconds / double(framesRecorded) : 0;
+    answer = std::to_string(mean) + " " + std::to_string(framesRecorded);
+    return answer.c_str();
+}
+
+// "x y z" of an object's position in the world, or "" when there is no object at that path.
+EMSCRIPTEN_KEEPALIVE const char* tapfall_position(const char* path) {
+    const SceneObject* o = objectAt(path);
+    answer.clear();
+    if (o) {
+        const Vec3 p = o->position();
+        answer = std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z);
+    }
+    return answer.c_str();
+}
+
+// The text of the label at a path, or "" when there is none.
+EMSCRIPTEN_KEEPALIVE const char* tapfall_text(const char* path) {
+    const SceneObject* o = objectAt(path);
+    const TextLabel* label = o ? o->getComponent<TextLabel>() : nullptr;
+    answer = label ? label->text : "";
+    return answer.c_str();
+}
+}

@@ -1,0 +1,19 @@
+#pragma once
+// What the page's console may ask the running game, for the browser tests and for a developer
+// with the browser's tools open: the scene it shows, where a UI element is, where an object is
+// in the world, what a label says, and how long its frames take. Exported to JavaScript as
+// tapfall_scene, tapfall_rect, tapfall_position, tapfall_text and tapfall_frame_ms
+// (Module.ccall).
+
+namespace tapfall {
+
+class Game;
+
+// The game the calls look at, or null once it has ended.
+void inspectGame(Game* game);
+
+// One frame's work in milliseconds: the game's step and its drawing, without the wait for the
+// next animation frame. The first one also tells the page that a frame has been drawn.
+void recordFrame(double milliseconds);
+
+} // namespace tapfall

@@ -1,0 +1,135 @@
+// tapfall in the browser: the game in the page's canvas, one frame for each of the browser's
+// animation frames. The page hands over the address's query as flags (?scene=Arcade is
+// --scene Arcade), read as the desktop player reads its command line.
+
+#include "app/input_file.h"
+#include "app/options.h"
+#include "app/runner.h"
+#include "engine/engine.h"
+#include "platform/audio.h"
+#include "platform/player.h"
+#include "platform/web/browser.h"
+#include "platform/web/browser_data_folder.h"
+#include "platform/web/inspection.h"
+
+#include <cmath>
+#include <emscripten.h>
+#include <iostream>
+
+namespace {
+
+using namespace tapfall;
+
+// Where the page keeps the saved files: a folder that it reads back from the browser's
+// storage before the game starts.
+constexpr const char* kDataFolder = "/data";
+// The display's rate, which the browser's animation frames keep.
+constexpr int kDisplayRate = 60;
+
+// What lives from one animation frame to the next: the browser calls frame() long after
+// main() has returned, so all of it is on the heap.
+struct Session {
+    explicit Session(PlayerOptions o)
+        : options(std::move(o)),
+          playback(options.shared.input ? readInputFile(*options.shared.input)
+                                        : std::vector<TimedEvent>{}) {}
+    PlayerOptions options;
+    InputPlayback playback;
+    std::unique_ptr<Game> game;
+    std::unique_ptr<AudioSink> audio; // goes before the game: it reads its content and log
+    std::unique_ptr<Player> player;
+    int swapInterval = 0; // animation frames per game frame, once set
+};
+
+// The game's target frame rate as a whole number of the display's frames.
+void keepFrameRate(Session& s) {
+    const int rate = s.game->device().targetFrameRate;
+    const int interval =
+        rate > 0 ? std::max(1, static_cast<int>(std::lround(double(kDisplayRate) / rate))) : 1;
+    if (interval == s.swapInterval) return;
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, interval);
+    s.swapInterval = interval;
+}
+
+void frame(void* arg) {
+    auto* s = static_cast<Session*>(arg);
+    const double start = emscripten_get_now();
+    const bool goesOn = s->player->frame();
+    recordFrame(emscripten_get_now() - start);
+    if (goesOn) {
+        keepFrameRate(*s);
+        return;
+    }
+    emscripten_cancel_main_loop();
+    inspectGame(nullptr);
+    s->game->shutdown();
+    const bool failed = s->player->status() == 2;
+    s->player.reset();
+    s->audio.reset();
+    s->game.reset();
+    delete s;
+    if (failed)
+        showStartFailure("A scene could not be loaded (the console has the error line).");
+    else
+        showGameEnded();
+}
+
+// Makes the game and its window; null when it cannot start, after the page has said why.
+Session* startSession(PlayerOptions o) {
+    auto s = std::make_unique<Session>(std::move(o));
+    const SharedOptions& shared = s->options.shared;
+    GameOptions options =
+        gameOptions(shared, kDataFolder, [](const LogEntry& e) { writeLogLine(std::cerr, e); });
+    // The folder that the page keeps in IndexedDB; another (?data=/tmp/fresh) is not kept.
+    options.dataFolder = std::make_shared<BrowserDataFolder>(options.dataDirectory);
+    s->game = std::make_unique<Game>(std::move(options));
+    Game& game = *s->game;
+    if (browserStorageRefused())
+        game.log().warning("The browser keeps no saved files here: progress lasts until the "
+                           "page is closed");
+    s->audio = openAudio(game.content(), game.log());
+    game.setAudioSink(s->audio.get());
+    prepareGame(game, shared, browserReachability(), std::cerr, "tapfall");
+    game.input().setScreenSize(kReferenceWidth, kReferenceHeight);
+
+    PlayerSettings settings;
+    settings.fixedFrameTime = s->options.dt;
+    settings.frames = s->options.frames;
+    settings.waitsOutFrames = false; // the browser's animation frames pace the game
+    Session* session = s.get();
+    settings.beforeFrame = [session](std::int64_t frame) {
+        session->playback.queueFrame(frame, *session->game);
+        // The browser says when the network comes and goes; --reachability holds it fixed.
+        if (!session->options.shared.reachability)
+            session->game->device().reachability = browserReachability();
+    };
+    s->player = std::make_unique<Player>(game, settings);
+    if (!game.start(shared.scene)) {
+        showStartFailure("The first scene could not be loaded (the console has the error line).");
+        return nullptr;
+    }
+    inspectGame(&game);
+    return s.release();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        Session* session = startSession(parsePlayerArguments(args));
+        // The browser calls frame() once per animation frame from now on; main returns to it.
+        if (session) emscripten_set_main_loop_arg(frame, session, 0, 0);
+        return 0;
+    } catch (const BadArguments& e) {
+        showStartFailure(std::string("The address asks for something the game does not know: ") +
+                         e.what());
+    } catch (const ContentError& e) {
+        showStartFailure(std::string("The game's content is damaged: ") + e.what());
+    } catch (const PlatformError& e) {
+        showStartFailure(std::string("The browser cannot draw the game: ") + e.what());
+    } catch (const std::exception& e) {
+        showStartFailure(std::string("The game could not start: ") + e.what());
+    }
+    return 2;
+}
