@@ -79,3 +79,35 @@ for (const [scene, scenario] of Object.entries(scenarios)) {
     }
   });
 }
+
+// A session recorded in the desktop player, which tools/record-replay leaves behind, replays in
+// the runner for node as in the native one: the same log and dumps, and the same saved files.
+const recording = path.join(root, "build/dev/record-replay/session.json");
+test(
+  "a session recorded in the desktop player replays in the runner for node as in the native one",
+  { skip: !fs.existsSync(recording) && "no recording here: tools/record-replay makes one" },
+  () => {
+    const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "tapfall-replays-"));
+    try {
+      const [expected, got] = [native, browser].map((runner, i) => {
+        const data = path.join(scratch, `data-${i}`);
+        const tree = path.join(scratch, `tree-${i}.json`);
+        const prefs = path.join(scratch, `prefs-${i}.json`);
+        const args = [...runner.slice(1), "--input", recording, "--data", data,
+          "--dump-prefs", prefs, "--dump-tree", tree];
+        const done = spawnSync(runner[0], args, { encoding: "utf8", timeout: 120000 });
+        const saved = Object.fromEntries(
+          fs.readdirSync(data).sort().map((name) => [name, fs.readFileSync(path.join(data, name)).toString("base64")]));
+        return { status: done.status, out: done.stdout, err: done.stderr, saved,
+          prefs: fs.readFileSync(prefs, "utf8"), tree: fs.readFileSync(tree, "utf8") };
+      });
+      assert.equal(expected.status, 0, expected.err);
+      assert.ok(Object.keys(expected.saved).includes("GameInfo.dat"), "the session played the arcade");
+      for (const what of ["status", "out", "err", "prefs", "tree"])
+        assert.equal(got[what], expected[what], what);
+      assert.deepEqual(got.saved, expected.saved, "the data folder");
+    } finally {
+      fs.rmSync(scratch, { recursive: true, force: true });
+    }
+  },
+);
