@@ -22,6 +22,11 @@ bool browserStorageRefused();
 void showGameEnded();
 void showStartFailure(const std::string& why);
 
+// A recorded session (?record=NAME): the page shows a button that downloads the recording so
+// far under that name, and, when the game ends, downloads the whole of it.
+void offerRecording(const std::string& fileName);
+void downloadRecording(const std::string& fileName, const std::string& text);
+
 // Asks the page to write the saved files through to the browser's storage now.
 void persistSavedFiles();
 

@@ -1,10 +1,13 @@
 // tapfall in the browser: the game in the page's canvas, one frame for each of the browser's
 // animation frames. The page hands over the address's query as flags (?scene=Arcade is
-// --scene Arcade), read as the desktop player reads its command line.
+// --scene Arcade), read as the desktop player reads its command line. With ?record=NAME the
+// session is recorded, as the desktop player's --record does: the page offers the recording so
+// far as a download under that name, and downloads the whole of it when the game ends.
 
 #include "app/input_file.h"
 #include "app/options.h"
 #include "app/runner.h"
+#include "app/session_recorder.h"
 #include "engine/engine.h"
 #include "platform/audio.h"
 #include "platform/player.h"
@@ -38,8 +41,12 @@ struct Session {
     std::unique_ptr<Game> game;
     std::unique_ptr<AudioSink> audio; // goes before the game: it reads its content and log
     std::unique_ptr<Player> player;
-    int swapInterval = 0; // animation frames per game frame, once set
+    std::unique_ptr<SessionRecorder> recorder; // with ?record= only
+    int swapInterval = 0;                      // animation frames per game frame, once set
 };
+
+// The recording of the session being played, for the page's download button.
+const SessionRecorder* recording = nullptr;
 
 // The game's target frame rate as a whole number of the display's frames.
 void keepFrameRate(Session& s) {
@@ -63,6 +70,10 @@ void frame(void* arg) {
     emscripten_cancel_main_loop();
     inspectGame(nullptr);
     s->game->shutdown();
+    if (s->recorder) {
+        recording = nullptr;
+        downloadRecording(s->options.record->filename().string(), s->recorder->text());
+    }
     const bool failed = s->player->status() == 2;
     s->player.reset();
     s->audio.reset();
@@ -80,6 +91,7 @@ Session* startSession(PlayerOptions o) {
     const SharedOptions& shared = s->options.shared;
     GameOptions options =
         gameOptions(shared, kDataFolder, [](const LogEntry& e) { writeLogLine(std::cerr, e); });
+    const std::uint64_t seed = options.seed;
     // The folder that the page keeps in IndexedDB; another (?data=/tmp/fresh) is not kept.
     options.dataFolder = std::make_shared<BrowserDataFolder>(options.dataDirectory);
     s->game = std::make_unique<Game>(std::move(options));
@@ -91,6 +103,11 @@ Session* startSession(PlayerOptions o) {
     game.setAudioSink(s->audio.get());
     prepareGame(game, shared, browserReachability(), std::cerr, "tapfall");
     game.input().setScreenSize(kReferenceWidth, kReferenceHeight);
+    if (s->options.record) {
+        s->recorder = std::make_unique<SessionRecorder>(game, seed, shared.scene);
+        recording = s->recorder.get();
+        offerRecording(s->options.record->filename().string());
+    }
 
     PlayerSettings settings;
     settings.fixedFrameTime = s->options.dt;
@@ -103,6 +120,9 @@ Session* startSession(PlayerOptions o) {
         if (!session->options.shared.reachability)
             session->game->device().reachability = browserReachability();
     };
+    settings.beforeStep = [session](double dt) {
+        if (session->recorder) session->recorder->recordFrame(*session->game, dt);
+    };
     s->player = std::make_unique<Player>(game, settings);
     if (!game.start(shared.scene)) {
         showStartFailure("The first scene could not be loaded (the console has the error line).");
@@ -113,6 +133,15 @@ Session* startSession(PlayerOptions o) {
 }
 
 } // namespace
+
+extern "C" {
+// The recording so far, a whole input file, or "" when the session is not recorded.
+EMSCRIPTEN_KEEPALIVE const char* tapfall_recording() {
+    static std::string text;
+    text = recording ? recording->text() : std::string();
+    return text.c_str();
+}
+}
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);

@@ -5,6 +5,7 @@
 
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -289,3 +290,33 @@ test("a new build replaces the old one, and only its files are kept", async () =
     ownServer.close();
   }
 });
+
+// ?record= records the session; the page's button downloads it, and the headless runner
+// replays it to the same end: the coins scene, with the 1000 coins the tap gave.
+test("a session recorded in the browser is downloaded and replays in the headless runner", () =>
+  withPhone(newProfile(), async ({ page }) => {
+    await open(page, address, "?record=phone-session.json");
+    await waitForScene(page, "StartMenu");
+    await tapElement(page, "Canvas/MenuPanel/StartButton");
+    await waitForScene(page, "ATE1");
+    await tapElement(page, "Canvas/Add1000Button");
+    await waitFor("the balance of 1000", async () => (await coins(page)) === "1000");
+    await saved(page);
+    const [download] = await Promise.all([page.waitForEvent("download"), page.click("#save-recording")]);
+    assert.equal(download.suggestedFilename(), "phone-session.json");
+    const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "tapfall-recorded-"));
+    try {
+      const session = path.join(scratch, "session.json");
+      await download.saveAs(session);
+      const tree = path.join(scratch, "tree.json");
+      const prefs = path.join(scratch, "prefs.json");
+      const replay = spawnSync(path.join(root, "build/dev/tapfall-run"), [
+        "--input", session, "--data", path.join(scratch, "data"), "--dump-tree", tree, "--dump-prefs", prefs,
+      ], { encoding: "utf8", timeout: 120000 });
+      assert.equal(replay.status, 0, replay.stderr);
+      assert.equal(JSON.parse(fs.readFileSync(tree, "utf8")).scene, "ATE1");
+      assert.equal(JSON.parse(fs.readFileSync(prefs, "utf8")).PlayerCoins, 1000);
+    } finally {
+      fs.rmSync(scratch, { recursive: true, force: true });
+    }
+  }));

@@ -101,6 +101,25 @@
       show("游戏出错了 · The game stopped with an error: " + what);
     },
     tapfallNotice: notice,
+    // A recorded session: the button downloads the recording so far.
+    tapfallOfferRecording: function (name) {
+      var button = document.getElementById("save-recording");
+      button.hidden = false;
+      button.onclick = function () {
+        window.Module.tapfallDownload(name, window.Module.ccall("tapfall_recording", "string", [], []));
+      };
+    },
+    tapfallDownload: function (name, text) {
+      var link = document.createElement("a");
+      link.href = URL.createObjectURL(new Blob([text], { type: "application/json" }));
+      link.download = name;
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(function () {
+        URL.revokeObjectURL(link.href);
+      }, 1000);
+    },
     // The time from the navigation to the first frame drawn, in milliseconds.
     tapfallFirstFrame: function () {
       window.tapfallFirstFrameMs = performance.now();
