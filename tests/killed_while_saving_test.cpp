@@ -124,7 +124,8 @@ TEST(KilledWhileSaving, TheWalletComesBackWithTheLastBalanceOrTheOneBefore) {
         EXPECT_GE(balance, told - 1);
         EXPECT_LE(balance, told + 1);
         rolledOne += balance < told;
-        EXPECT_EQ(leftBeside(data.path()), std::vector<std::string>{}) << leftBeside(data.path())[0];
+        EXPECT_EQ(leftBeside(data.path()), std::vector<std::string>{})
+            << leftBeside(data.path())[0];
         if (::testing::Test::HasFailure()) break;
     }
     RecordProperty("outcome", std::to_string(kills()) + " kills, balance " +
@@ -173,7 +174,8 @@ TEST(KilledWhileSaving, TheArcadeSaveFileComesBackWithTheLastRecordOrTheOneBefor
         };
         EXPECT_TRUE(found == heldBy(last) || found == heldBy(last - 1) || found == heldBy(last + 1))
             << "found " << found << ", last save told " << last;
-        EXPECT_EQ(leftBeside(data.path()), std::vector<std::string>{}) << leftBeside(data.path())[0];
+        EXPECT_EQ(leftBeside(data.path()), std::vector<std::string>{})
+            << leftBeside(data.path())[0];
         if (::testing::Test::HasFailure()) break;
     }
 }
