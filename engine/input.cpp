@@ -104,12 +104,19 @@ Button* Input::buttonAt(Game& game, Vec2 point) const {
 }
 
 namespace {
-// The first component of a registered class (or of one derived from it) on an object.
-Component* firstOfClass(const SceneObject& object, const std::string& className) {
+// The first component of a registered class (or of one derived from it) on an object, with
+// that class; the target is null when the object has none, the class null when none is
+// registered by that name.
+struct ScriptOn {
+    Component* target = nullptr;
+    const ClassInfo* cls = nullptr;
+};
+ScriptOn firstOfClass(const SceneObject& object, const std::string& className) {
     const ClassInfo* cls = Registry::global().find(className);
-    for (const auto& c : object.components())
-        if (cls && cls->isInstance(*c)) return c.get();
-    return nullptr;
+    if (cls)
+        for (const auto& c : object.components())
+            if (cls->isInstance(*c)) return {c.get(), cls};
+    return {nullptr, cls};
 }
 
 // What a value that stands on its own is read with: it names nothing of a scene.
@@ -175,8 +182,7 @@ void Input::apply(Game& game, const InputEvent& event) {
             } else if constexpr (std::is_same_v<E, input::Call>) {
                 SceneObject* o = objectAt(e.path);
                 if (!o) return;
-                Component* target = firstOfClass(*o, e.script);
-                const ClassInfo* cls = Registry::global().find(e.script);
+                const auto [target, cls] = firstOfClass(*o, e.script);
                 const OpInfo* op = cls ? cls->op(e.op) : nullptr;
                 if (!target || !op) {
                     problem("the object at \"" + e.path + "\" has no " + e.script + "." + e.op);
@@ -189,8 +195,7 @@ void Input::apply(Game& game, const InputEvent& event) {
             } else if constexpr (std::is_same_v<E, input::Set>) {
                 SceneObject* o = objectAt(e.path);
                 if (!o) return;
-                Component* target = firstOfClass(*o, e.script);
-                const ClassInfo* cls = Registry::global().find(e.script);
+                const auto [target, cls] = firstOfClass(*o, e.script);
                 const FieldInfo* field = cls ? cls->field(e.field) : nullptr;
                 if (!target || !field) {
                     problem("the object at \"" + e.path + "\" has no " + e.script);
