@@ -5,6 +5,7 @@
 #include "engine/render.h"
 
 #include <fstream>
+#include <functional>
 #include <optional>
 
 namespace tapfall {
@@ -12,6 +13,12 @@ namespace tapfall {
 namespace {
 
 using nlohmann::json;
+
+json written(const std::function<void(const Component&, ValueWriter&)>& write, const Component& c) {
+    JsonWriter w;
+    write(c, w);
+    return w.take();
+}
 
 json vec(Vec3 v) {
     return json::array({v.x, v.y, v.z});
@@ -34,11 +41,11 @@ json componentDetails(const Component& c) {
     if (const auto enabled = enabledFlag(c)) entry["enabled"] = *enabled;
     json fields = json::object();
     for (const FieldInfo& f : info.fields)
-        if (f.write) fields[f.name] = f.write(c);
+        if (f.write) fields[f.name] = written(f.write, c);
     if (!fields.empty()) entry["fields"] = std::move(fields);
     json state = json::object();
     for (const StateInfo& s : info.state)
-        state[s.name] = s.write(c);
+        state[s.name] = written(s.write, c);
     if (!state.empty()) entry["state"] = std::move(state);
     return entry;
 }
@@ -49,9 +56,9 @@ void dumpObject(const SceneObject& o, const Canvas& screen, json& out) {
                {"active", o.activeSelf()},
                {"activeInHierarchy", o.activeInHierarchy()},
                {"position", vec(o.position())},
-               {"localPosition", FieldCodec<Vec3>::write(o.localPosition())},
-               {"rotation", FieldCodec<Vec3>::write(o.rotation().toEuler())},
-               {"localRotation", FieldCodec<Vec3>::write(o.localRotation().toEuler())},
+               {"localPosition", dumpedValue(o.localPosition())},
+               {"rotation", dumpedValue(o.rotation().toEuler())},
+               {"localRotation", dumpedValue(o.localRotation().toEuler())},
                {"localScale", vec(o.localScale())},
                {"keptAlive", o.keptAlive()}};
     json components = json::array();
@@ -84,6 +91,16 @@ void dumpObject(const SceneObject& o, const Canvas& screen, json& out) {
 }
 
 } // namespace
+
+json& JsonWriter::next() {
+    if (open_.empty()) return written_;
+    json& open = *open_.back();
+    if (open.is_array()) {
+        open.push_back(nullptr);
+        return open.back();
+    }
+    return open[key_];
+}
 
 json treeDump(Game& game) {
     json objects = json::array();

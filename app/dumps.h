@@ -4,9 +4,13 @@
 // themselves (JSON indented by two spaces, members sorted by name; docs/runner.md, "The
 // dumps").
 
+#include "engine/field_codec.h"
+
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace tapfall {
 
@@ -16,6 +20,36 @@ class Game;
 struct CannotWrite : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// The engine's ValueWriter building a nlohmann::json value.
+class JsonWriter : public ValueWriter {
+public:
+    void null() override { next() = nullptr; }
+    void boolean(bool b) override { next() = b; }
+    void integer(std::int64_t i) override { next() = i; }
+    void number(double d) override { next() = d; }
+    void string(std::string_view s) override { next() = std::string(s); }
+    void beginArray() override { open_.push_back(&(next() = nlohmann::json::array())); }
+    void beginObject() override { open_.push_back(&(next() = nlohmann::json::object())); }
+    void key(std::string_view k) override { key_ = k; }
+    void end() override { open_.pop_back(); }
+    nlohmann::json take() { return std::move(written_); }
+
+private:
+    nlohmann::json& next();
+
+    nlohmann::json written_;
+    std::vector<nlohmann::json*> open_;
+    std::string key_;
+};
+
+// A value as the tree dump writes it, in the scene data's notation.
+template <class T>
+nlohmann::json dumpedValue(const T& value) {
+    JsonWriter w;
+    FieldCodec<T>::write(value, w);
+    return w.take();
+}
 
 // The active scene, the last frame, the sky and every loaded object.
 nlohmann::json treeDump(Game& game);

@@ -73,13 +73,24 @@ SessionStart readStart(const json& v, const std::string& where) {
     return start;
 }
 
+// A value of the input file read as scene data is read, from its text into the content's JSON
+// tree, so that the scene data's codecs check it.
+JsonTree asSceneData(const std::string& text, const std::string& where) {
+    try {
+        return JsonTree(text);
+    } catch (const std::runtime_error& e) {
+        throw BadArguments(where + ": " + e.what());
+    }
+}
+
 OpArg readCallArg(const json& v, ArgKind kind, const std::string& where) {
     switch (kind) {
     case ArgKind::None:
         if (!v.is_null()) throw BadArguments(where + ": the operation takes no argument");
         return {};
     case ArgKind::Int:
-        if (!codec::isInt32(v)) throw BadArguments(where + ": \"arg\" must be a whole number");
+        if (!codec::isInt32(asSceneData(v.dump(), where).root()))
+            throw BadArguments(where + ": \"arg\" must be a whole number");
         return static_cast<int>(v.get<std::int64_t>());
     case ArgKind::Float:
         if (!v.is_number()) throw BadArguments(where + ": \"arg\" must be a number");
@@ -152,10 +163,8 @@ input::Call readCall(const json& v, const std::string& at) {
 // Checks set values, which name nothing of a scene, before any scene is there.
 class NoSceneData : public DataContext {
 public:
-    const std::vector<const ClassInfo*>* objectClasses(const std::string&) const override {
-        return nullptr;
-    }
-    bool checkAsset(AssetKind, const std::string&, std::string&) override { return false; }
+    const IdentifiedObject* objectWithId(const std::string&) const override { return nullptr; }
+    const void* asset(AssetKind, const std::string&, std::string&) override { return nullptr; }
 };
 
 input::Set readSet(const json& v, const std::string& at) {
@@ -174,20 +183,25 @@ input::Set readSet(const json& v, const std::string& at) {
     if (!field->standalone)
         throw BadArguments(at + ": " + name +
                            " names objects or assets of a scene, which \"set\" cannot give");
+    // The value goes the way of scene data: as its text, read into the content's tree.
+    set.value = v["value"].dump();
+    const JsonTree value = asSceneData(set.value, at);
     NoSceneData none;
     std::string why;
-    if (!field->check(v["value"], none, why))
+    if (!field->read(value.root(), none, set.decoded, why))
         throw BadArguments(at + ": " + name + ": expected " + field->expected() +
                            (why.empty() ? "" : " (" + why + ")"));
-    set.value = v["value"];
     return set;
 }
 
 Vec3 readVector(const json& v, const std::string& where) {
+    const JsonTree tree = asSceneData(v.dump(), where);
+    NoSceneData none;
     std::string why;
-    if (!codec::number(v, 3, why))
+    Vec3 out;
+    if (!FieldCodec<Vec3>::read(tree.root(), none, out, why))
         throw BadArguments(where + ": expected [x, y, z]" + (why.empty() ? "" : " (" + why + ")"));
-    return {codec::toFloat(v[0]), codec::toFloat(v[1]), codec::toFloat(v[2])};
+    return out;
 }
 
 input::Place readPlace(const json& v, const std::string& at) {
@@ -499,7 +513,7 @@ std::string event(std::int64_t frame, const InputEvent& event) {
                             ordered{{"object", e.path},
                                     {"script", e.script},
                                     {"field", e.field},
-                                    {"value", ordered::parse(e.value.dump())}});
+                                    {"value", ordered::parse(e.value)}});
             } else if constexpr (std::is_same_v<E, input::Place>) {
                 ordered place{{"object", e.path}, {"position", vector(e.position)}};
                 if (e.rotation) place["rotation"] = vector(*e.rotation);

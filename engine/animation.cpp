@@ -183,107 +183,84 @@ void AnimationController::advance(float seconds) {
 
 namespace {
 
-bool onlyKeys(const nlohmann::json& v, std::initializer_list<const char*> keys, std::string& why) {
-    for (const auto& [k, ignored] : v.items()) {
-        bool known = false;
-        for (const char* key : keys)
-            known = known || k == key;
-        if (!known) {
-            why = "unknown key \"" + k + "\"";
-            return false;
-        }
+bool onlyKeys(const JsonValue& v, std::initializer_list<std::string_view> keys, std::string& why) {
+    if (const auto key = codec::unknownKey(v, keys)) {
+        why = "unknown key \"" + std::string(*key) + "\"";
+        return false;
     }
     return true;
 }
 
+// The value under `key` into `out`, when there is one.
 template <class T>
-bool optionalValue(const nlohmann::json& v, const char* key, DataContext& ctx, std::string& why) {
-    if (!v.contains(key)) return true;
+bool optionalValue(const JsonValue& v, const char* key, DataContext& ctx, T& out,
+                   std::string& why) {
+    const JsonValue* found = v.find(key);
+    if (!found) return true;
     std::string inner;
-    if (FieldCodec<T>::check(v[key], ctx, inner)) return true;
+    if (FieldCodec<T>::read(*found, ctx, out, inner)) return true;
     why = std::string("\"") + key + "\": expected " + FieldCodec<T>::expected() +
           (inner.empty() ? "" : " (" + inner + ")");
     return false;
 }
 
-template <class T>
-void readValue(const nlohmann::json& v, const char* key, T& out, const BuildContext& ctx) {
-    if (v.contains(key)) FieldCodec<T>::read(out, v[key], ctx);
-}
-
 } // namespace
 
-bool FieldCodec<Keyframe>::check(const nlohmann::json& v, DataContext& ctx, std::string& why) {
-    return v.is_array() && v.size() == 2 && v[0].is_number() &&
-           FieldCodec<Vec3>::check(v[1], ctx, why);
+bool FieldCodec<Keyframe>::read(const JsonValue& v, DataContext& ctx, Keyframe& out,
+                                std::string& why) {
+    if (!v.isArray() || v.items().size() != 2 || !v.items()[0].isNumber()) return false;
+    out.time = codec::toFloat(v.items()[0]);
+    return FieldCodec<Vec3>::read(v.items()[1], ctx, out.value, why);
 }
 
-void FieldCodec<Keyframe>::read(Keyframe& out, const nlohmann::json& v, const BuildContext& ctx) {
-    out.time = codec::toFloat(v[0]);
-    FieldCodec<Vec3>::read(out.value, v[1], ctx);
-}
-
-bool FieldCodec<AnimationState>::check(const nlohmann::json& v, DataContext& ctx,
-                                       std::string& why) {
-    if (!v.is_object() || !v.contains("name") || !v["name"].is_string()) {
+bool FieldCodec<AnimationState>::read(const JsonValue& v, DataContext& ctx, AnimationState& out,
+                                      std::string& why) {
+    out = {};
+    const JsonValue* name = v.isObject() ? v.find("name") : nullptr;
+    if (!name || !name->isString()) {
         why = "a state needs a \"name\"";
         return false;
     }
-    if (v.contains("length") && (!v["length"].is_number() || v["length"].get<double>() <= 0)) {
-        why = "\"length\" must be a positive number of seconds";
-        return false;
+    out.name = name->string();
+    if (const JsonValue* length = v.find("length")) {
+        if (!length->isNumber() || length->number() <= 0) {
+            why = "\"length\" must be a positive number of seconds";
+            return false;
+        }
+        out.length = codec::toFloat(*length);
     }
     return onlyKeys(v, {"name", "length", "loop", "additive", "position", "rotation", "scale"},
                     why) &&
-           optionalValue<bool>(v, "loop", ctx, why) &&
-           optionalValue<bool>(v, "additive", ctx, why) &&
-           optionalValue<std::vector<Keyframe>>(v, "position", ctx, why) &&
-           optionalValue<std::vector<Keyframe>>(v, "rotation", ctx, why) &&
-           optionalValue<std::vector<Keyframe>>(v, "scale", ctx, why);
+           optionalValue(v, "loop", ctx, out.loop, why) &&
+           optionalValue(v, "additive", ctx, out.additive, why) &&
+           optionalValue(v, "position", ctx, out.position, why) &&
+           optionalValue(v, "rotation", ctx, out.rotation, why) &&
+           optionalValue(v, "scale", ctx, out.scale, why);
 }
 
-void FieldCodec<AnimationState>::read(AnimationState& out, const nlohmann::json& v,
-                                      const BuildContext& ctx) {
+bool FieldCodec<AnimationTransition>::read(const JsonValue& v, DataContext& ctx,
+                                           AnimationTransition& out, std::string& why) {
     out = {};
-    readValue(v, "name", out.name, ctx);
-    readValue(v, "length", out.length, ctx);
-    readValue(v, "loop", out.loop, ctx);
-    readValue(v, "additive", out.additive, ctx);
-    readValue(v, "position", out.position, ctx);
-    readValue(v, "rotation", out.rotation, ctx);
-    readValue(v, "scale", out.scale, ctx);
-}
-
-bool FieldCodec<AnimationTransition>::check(const nlohmann::json& v, DataContext& ctx,
-                                            std::string& why) {
-    if (!v.is_object() || !v.contains("to") || !v["to"].is_string()) {
+    const JsonValue* to = v.isObject() ? v.find("to") : nullptr;
+    if (!to || !to->isString()) {
         why = "a transition needs \"to\": the name of a state";
         return false;
     }
-    const int conditions = int(v.contains("trigger")) + int(v.contains("bool")) +
-                           int(v.contains("atEnd") && v["atEnd"] == true);
+    const JsonValue* atEnd = v.find("atEnd");
+    const int conditions = int(v.find("trigger") != nullptr) + int(v.find("bool") != nullptr) +
+                           int(atEnd && atEnd->isBool() && atEnd->boolean());
     if (conditions != 1) {
         why = "give exactly one condition: \"trigger\", \"bool\" (with \"value\") or \"atEnd\"";
         return false;
     }
+    out.to = to->string();
     return onlyKeys(v, {"from", "to", "trigger", "bool", "value", "atEnd", "duration"}, why) &&
-           optionalValue<std::string>(v, "from", ctx, why) &&
-           optionalValue<std::string>(v, "trigger", ctx, why) &&
-           optionalValue<std::string>(v, "bool", ctx, why) &&
-           optionalValue<bool>(v, "value", ctx, why) && optionalValue<bool>(v, "atEnd", ctx, why) &&
-           optionalValue<float>(v, "duration", ctx, why);
-}
-
-void FieldCodec<AnimationTransition>::read(AnimationTransition& out, const nlohmann::json& v,
-                                           const BuildContext& ctx) {
-    out = {};
-    readValue(v, "from", out.from, ctx);
-    readValue(v, "to", out.to, ctx);
-    readValue(v, "trigger", out.trigger, ctx);
-    readValue(v, "bool", out.boolName, ctx);
-    readValue(v, "value", out.boolValue, ctx);
-    readValue(v, "atEnd", out.atEnd, ctx);
-    readValue(v, "duration", out.duration, ctx);
+           optionalValue(v, "from", ctx, out.from, why) &&
+           optionalValue(v, "trigger", ctx, out.trigger, why) &&
+           optionalValue(v, "bool", ctx, out.boolName, why) &&
+           optionalValue(v, "value", ctx, out.boolValue, why) &&
+           optionalValue(v, "atEnd", ctx, out.atEnd, why) &&
+           optionalValue(v, "duration", ctx, out.duration, why);
 }
 
 } // namespace tapfall

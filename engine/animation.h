@@ -87,8 +87,7 @@ private:
 template <>
 struct FieldCodec<Keyframe> {
     static std::string expected() { return "a keyframe [time, [x, y, z]]"; }
-    static bool check(const nlohmann::json& v, DataContext& ctx, std::string& why);
-    static void read(Keyframe& out, const nlohmann::json& v, const BuildContext& ctx);
+    static bool read(const JsonValue& v, DataContext& ctx, Keyframe& out, std::string& why);
 };
 
 template <>
@@ -97,8 +96,7 @@ struct FieldCodec<AnimationState> {
         return "a state {\"name\", \"length\", \"loop\", \"additive\", \"position\", "
                "\"rotation\", \"scale\"}";
     }
-    static bool check(const nlohmann::json& v, DataContext& ctx, std::string& why);
-    static void read(AnimationState& out, const nlohmann::json& v, const BuildContext& ctx);
+    static bool read(const JsonValue& v, DataContext& ctx, AnimationState& out, std::string& why);
 };
 
 template <>
@@ -107,8 +105,8 @@ struct FieldCodec<AnimationTransition> {
         return "a transition {\"from\", \"to\", and \"trigger\", \"bool\" with \"value\", or "
                "\"atEnd\"; \"duration\"}";
     }
-    static bool check(const nlohmann::json& v, DataContext& ctx, std::string& why);
-    static void read(AnimationTransition& out, const nlohmann::json& v, const BuildContext& ctx);
+    static bool read(const JsonValue& v, DataContext& ctx, AnimationTransition& out,
+                     std::string& why);
 };
 
 } // namespace tapfall

@@ -78,12 +78,21 @@ std::string givenTwice(std::string_view key) {
     return "the key \"" + std::string(key) + "\" is given twice";
 }
 
-// The small files (the scene list, skies, materials), whole, with no key given twice.
-nlohmann::json readJsonFile(const std::filesystem::path& file, const std::string& shown) {
-    const JsonTree doc = readJsonTree(file, shown);
-    if (const auto k = repeatedKey(doc.root(), true))
-        throw ContentError(shown + ": " + givenTwice(*k));
-    return doc.root().toJson();
+// Refuses a file with a key given twice in any of its objects: for the small files (the scene
+// list, skies, materials), whole.
+void refuseRepeatedKeys(const JsonValue& root, const std::string& shown) {
+    if (const auto k = repeatedKey(root, true)) throw ContentError(shown + ": " + givenTwice(*k));
+}
+
+// The members of an object in the order of their keys, as errors name them.
+std::vector<const JsonMember*> sortedMembers(const JsonValue& object) {
+    std::vector<const JsonMember*> out;
+    out.reserve(object.members().size());
+    for (const JsonMember& m : object.members())
+        out.push_back(&m);
+    std::stable_sort(out.begin(), out.end(),
+                     [](const JsonMember* a, const JsonMember* b) { return a->key < b->key; });
+    return out;
 }
 
 // The first key of `object` in sorted order for which `unknown` holds: an error names the first
@@ -94,39 +103,6 @@ std::optional<std::string_view> firstUnknownKey(const JsonValue& object, Unknown
     for (const JsonMember& m : object.members())
         if ((!first || m.key < *first) && unknown(m.key)) first = m.key;
     return first;
-}
-
-// The usual, well-formed object-level values, read straight from the tree. Anything else goes
-// through the field codec, which has the checks and the messages.
-bool readPlain(const JsonValue& v, std::string& out) {
-    if (!v.isString()) return false;
-    out = v.string();
-    return true;
-}
-
-bool readPlain(const JsonValue& v, bool& out) {
-    if (!v.isBool()) return false;
-    out = v.boolean();
-    return true;
-}
-
-// An array of as many numbers as `out` has, each within a float's range.
-bool readFloats(const JsonValue& v, std::initializer_list<float*> out) {
-    if (!v.isArray() || v.items().size() != out.size()) return false;
-    for (const JsonValue& e : v.items())
-        if (!e.isNumber() || std::abs(e.number()) > std::numeric_limits<float>::max()) return false;
-    const JsonValue* e = v.items().data();
-    for (float* f : out)
-        *f = static_cast<float>((e++)->number());
-    return true;
-}
-
-bool readPlain(const JsonValue& v, Vec2& out) {
-    return readFloats(v, {&out.x, &out.y});
-}
-
-bool readPlain(const JsonValue& v, Vec3& out) {
-    return readFloats(v, {&out.x, &out.y, &out.z});
 }
 
 template <std::size_t N>
@@ -155,46 +131,40 @@ public:
         out.reserve(list.items().size());
         for (std::size_t i = 0; i < list.items().size(); ++i)
             out.push_back(readObject(list.items()[i], "", key + "[" + std::to_string(i) + "]"));
-        for (const auto& o : out)
-            checkFields(o, "");
+        for (std::size_t i = 0; i < out.size(); ++i)
+            readFields(out[i], list.items()[i], "");
         return out;
     }
 
     ObjectData readSingle(const JsonValue& object) {
         ObjectData out = readObject(object, "", "object");
-        checkFields(out, "");
+        readFields(out, object, "");
         return out;
     }
 
-    const std::vector<const ClassInfo*>* objectClasses(const std::string& id) const override {
+    const IdentifiedObject* objectWithId(const std::string& id) const override {
         const auto it = ids_.find(id);
-        return it == ids_.end() ? nullptr : it->second;
+        return it == ids_.end() ? nullptr : &it->second;
     }
 
-    bool checkAsset(AssetKind kind, const std::string& path, std::string& why) override {
+    const void* asset(AssetKind kind, const std::string& path, std::string& why) override {
         try {
             switch (kind) {
             case AssetKind::Template:
-                content_.objectTemplate(path);
-                break;
+                return &content_.objectTemplate(path);
             case AssetKind::Sound:
-                content_.sound(path);
-                break;
+                return &content_.sound(path);
             case AssetKind::Sprite:
-                content_.sprite(path);
-                break;
+                return &content_.sprite(path);
             case AssetKind::Material:
-                content_.material(path);
-                break;
+                return &content_.material(path);
             case AssetKind::Sky:
-                content_.skyMaterial(path);
-                break;
+                return &content_.skyMaterial(path);
             }
-            return true;
         } catch (const ContentError& e) {
             why = e.what();
-            return false;
         }
+        return nullptr;
     }
 
 private:
@@ -208,13 +178,10 @@ private:
         const JsonValue* found = object.find(key);
         if (!found) return fallback;
         T out{};
-        if (readPlain(*found, out)) return out;
-        const nlohmann::json v = found->toJson();
         std::string why;
-        if (!FieldCodec<T>::check(v, *this, why))
+        if (!FieldCodec<T>::read(*found, *this, out, why))
             fail(path, "\"" + std::string(key) + "\": expected " + FieldCodec<T>::expected() +
                            (why.empty() ? "" : " (" + why + ")"));
-        FieldCodec<T>::read(out, v, noBuild_);
         return out;
     }
 
@@ -247,11 +214,9 @@ private:
             "scale", "rect", "components", "children", "template"};
         ObjectData out;
         if (const JsonValue* placedPath = o.find("template")) {
-            std::string path, why;
-            if (!codec::assetPath(nlohmann::json{{"template", placedPath->toJson()}}, "template",
-                                  path, why))
-                fail(parentPath, where + ": \"template\" must be a path");
-            const ObjectTemplate& placed = placeTemplate(path, parentPath, where);
+            if (!placedPath->isString()) fail(parentPath, where + ": \"template\" must be a path");
+            const ObjectTemplate& placed =
+                placeTemplate(std::string(placedPath->string()), parentPath, where);
             out = placed.root;
             out.components.clear();
             out.children.clear();
@@ -295,22 +260,22 @@ private:
                     fail(path, name + " has no field \"" + std::string(*k) +
                                    "\" (its fields: " + keysOf(*cls) + ")");
                 if (const auto k = repeatedKey(c, false)) fail(path, name + ": " + givenTwice(*k));
-                ComponentData data;
-                data.cls = cls;
-                for (const JsonMember& m : c.members()) {
-                    if (m.key == "class") continue;
-                    if (const auto k = repeatedKey(m.value, true))
-                        fail(path, name + "." + std::string(m.key) + ": " + givenTwice(*k));
-                    data.fields[std::string(m.key)] = m.value.toJson();
-                }
-                out.components.push_back(std::move(data));
+                for (const JsonMember& m : c.members())
+                    if (m.key != "class")
+                        if (const auto k = repeatedKey(m.value, true))
+                            fail(path, name + "." + std::string(m.key) + ": " + givenTwice(*k));
+                out.components.push_back({cls, {}});
             }
         }
+        out.idIndex = 0;
         if (!out.id.empty()) {
             std::vector<const ClassInfo*> classes;
             for (const auto& c : out.placed ? out.placed->root.components : out.components)
                 classes.push_back(c.cls);
-            if (!ids_.emplace(out.id, &*classLists_.insert(std::move(classes)).first).second)
+            out.idIndex = ids_.size();
+            const IdentifiedObject entry{out.idIndex,
+                                         &*classLists_.insert(std::move(classes)).first};
+            if (!ids_.emplace(out.id, entry).second)
                 fail(path, "the id \"" + out.id + "\" is used twice");
         }
         if (const JsonValue* list = o.find("children")) {
@@ -331,49 +296,52 @@ private:
         }
     }
 
-    // Fields are checked once every id of the file is known, so references may point forward.
-    void checkFields(const ObjectData& o, const std::string& parentPath) {
+    // Fields are checked and decoded once every id of the file is known, so references may
+    // point forward. `json` is the object that `o` was read from; a component's fields are
+    // taken in the order of their names.
+    void readFields(ObjectData& o, const JsonValue& json, const std::string& parentPath) {
         const std::string path = parentPath.empty() ? o.name : parentPath + "/" + o.name;
-        for (const auto& c : o.components) {
-            for (const auto& [k, v] : c.fields.items()) {
-                const FieldInfo& f = *c.cls->field(k);
-                std::string why;
-                if (!f.check(v, *this, why))
-                    fail(path, c.cls->name + "." + k + ": expected " + f.expected() +
-                                   (why.empty() ? "" : " (" + why + ")"));
+        if (const JsonValue* list = json.find("components"))
+            for (std::size_t i = 0; i < o.components.size(); ++i) {
+                ComponentData& c = o.components[i];
+                for (const JsonMember* m : sortedMembers(list->items()[i])) {
+                    if (m->key == "class") continue;
+                    FieldData field{c.cls->field(m->key), {}};
+                    std::string why;
+                    if (!field.field->read(m->value, *this, field.value, why))
+                        fail(path, c.cls->name + "." + std::string(m->key) + ": expected " +
+                                       field.field->expected() +
+                                       (why.empty() ? "" : " (" + why + ")"));
+                    c.fields.push_back(std::move(field));
+                }
             }
-        }
-        for (const auto& child : o.children)
-            checkFields(child, path);
+        if (const JsonValue* list = json.find("children"))
+            for (std::size_t i = 0; i < o.children.size(); ++i)
+                readFields(o.children[i], list->items()[i], path);
     }
-
-    // Object-level values (position, name, ...) hold no references and no assets.
-    struct NoBuild : BuildContext {
-        SceneObject* objectById(const std::string&) const override { return nullptr; }
-        const void* asset(AssetKind, const std::string&) const override { return nullptr; }
-    } noBuild_;
 
     Content& content_;
     std::string file_;
     // The classes on each object with an id, looked up for every reference checked. Each list of
     // classes, which objects mostly share, is kept once: a lookup touches little memory.
-    std::unordered_map<std::string, const std::vector<const ClassInfo*>*> ids_;
+    std::unordered_map<std::string, IdentifiedObject> ids_;
     std::set<std::vector<const ClassInfo*>> classLists_;
 };
 
 Content::Content(std::filesystem::path directory, std::filesystem::path builtAssets)
     : directory_(std::move(directory)), builtAssets_(std::move(builtAssets)) {
-    const nlohmann::json list = readJsonFile(directory_ / "scenes.json", "scenes.json");
-    if (!list.is_object() || !list.contains("scenes") || !list["scenes"].is_array() ||
-        list["scenes"].empty())
+    const JsonTree doc = readJsonTree(directory_ / "scenes.json", "scenes.json");
+    refuseRepeatedKeys(doc.root(), "scenes.json");
+    const JsonValue* scenes = doc.root().isObject() ? doc.root().find("scenes") : nullptr;
+    if (!scenes || !scenes->isArray() || scenes->items().empty())
         throw ContentError("scenes.json: expected {\"scenes\": [\"FirstScene\", ...]} with at "
                            "least one scene");
-    for (const auto& [k, v] : list.items())
-        if (k != "scenes") throw ContentError("scenes.json: unknown key \"" + k + "\"");
-    for (const auto& name : list["scenes"]) {
-        if (!name.is_string() || name.get<std::string>().empty())
+    if (const auto k = codec::unknownKey(doc.root(), {"scenes"}))
+        throw ContentError("scenes.json: unknown key \"" + std::string(*k) + "\"");
+    for (const JsonValue& name : scenes->items()) {
+        if (!name.isString() || name.string().empty())
             throw ContentError("scenes.json: every scene name must be a non-empty string");
-        const std::string n = name.get<std::string>();
+        const std::string n(name.string());
         if (n.find('/') != std::string::npos || n.find('\\') != std::string::npos || n == "." ||
             n == "..")
             throw ContentError("scenes.json: the scene name \"" + n + "\" cannot name a file");
@@ -424,10 +392,9 @@ const SceneData& Content::scene(int buildIndex) {
     data->name = name;
     data->path = shown;
     if (const JsonValue* sky = doc.root().find("sky")) {
-        const nlohmann::json path = sky->toJson();
-        if (!path.is_string())
+        if (!sky->isString())
             throw ContentError(shown + ": \"sky\": expected the path of a sky material");
-        data->sky = path.get<std::string>();
+        data->sky = sky->string();
         try {
             skyMaterial(data->sky);
         } catch (const ContentError& e) {
@@ -493,12 +460,11 @@ const Sprite& Content::sprite(const std::string& path) {
 }
 
 namespace {
-void readSkyColor(const std::string& path, const std::string& key, const nlohmann::json& v,
-                  Color& out) {
+void readSkyColor(const std::string& path, std::string_view key, const JsonValue& v, Color& out) {
     std::string why;
     if (!codec::color(v, why))
-        throw ContentError(path + ": \"" + key + "\": expected " + FieldCodec<Color>::expected() +
-                           (why.empty() ? "" : " (" + why + ")"));
+        throw ContentError(path + ": \"" + std::string(key) + "\": expected " +
+                           FieldCodec<Color>::expected() + (why.empty() ? "" : " (" + why + ")"));
     out = codec::readColor(v);
 }
 } // namespace
@@ -506,14 +472,18 @@ void readSkyColor(const std::string& path, const std::string& key, const nlohman
 // {"color": C} for a solid sky, or {"top": C, "horizon": C}; "exposure" is optional.
 SkyMaterial& Content::skyMaterial(const std::string& path) {
     if (auto it = skies_.find(path); it != skies_.end()) return it->second.inUse;
-    const nlohmann::json doc = readJsonFile(resolve(path), path);
-    if (!doc.is_object() ||
-        (doc.contains("color") == (doc.contains("top") || doc.contains("horizon"))))
+    const JsonTree doc = readJsonTree(resolve(path), path);
+    refuseRepeatedKeys(doc.root(), path);
+    const JsonValue& root = doc.root();
+    if (!root.isObject() ||
+        ((root.find("color") != nullptr) == (root.find("top") || root.find("horizon"))))
         throw ContentError(path + ": expected a sky {\"color\": ...} or {\"top\": ..., "
                                   "\"horizon\": ...}");
     SkyMaterial sky;
     sky.path = path;
-    for (const auto& [k, v] : doc.items()) {
+    for (const JsonMember* m : sortedMembers(root)) {
+        const std::string_view k = m->key;
+        const JsonValue& v = m->value;
         if (k == "color") {
             readSkyColor(path, k, v, sky.topColor);
             sky.horizonColor = sky.topColor;
@@ -522,11 +492,11 @@ SkyMaterial& Content::skyMaterial(const std::string& path) {
         else if (k == "horizon")
             readSkyColor(path, k, v, sky.horizonColor);
         else if (k == "exposure") {
-            if (!v.is_number() || !(v.get<double>() >= 0) || v.get<double>() > 8)
+            if (!v.isNumber() || !(v.number() >= 0) || v.number() > 8)
                 throw ContentError(path + ": \"exposure\": expected a number from 0 to 8");
-            sky.exposure = v.get<float>();
+            sky.exposure = codec::toFloat(v);
         } else
-            throw ContentError(path + ": unknown key \"" + k + "\"");
+            throw ContentError(path + ": unknown key \"" + std::string(k) + "\"");
     }
     auto& entry = skies_[path];
     entry.asRead = sky;
@@ -541,16 +511,18 @@ void Content::restoreSkyMaterials() {
 
 const Material& Content::material(const std::string& path) {
     if (auto it = materials_.find(path); it != materials_.end()) return *it->second;
-    const nlohmann::json doc = readJsonFile(resolve(path), path);
+    const JsonTree doc = readJsonTree(resolve(path), path);
+    refuseRepeatedKeys(doc.root(), path);
     auto m = std::make_unique<Material>();
     m->path = path;
-    if (!doc.is_object()) throw ContentError(path + ": expected a material {\"color\": ...}");
-    for (const auto& [k, v] : doc.items()) {
+    if (!doc.root().isObject()) throw ContentError(path + ": expected a material {\"color\": ...}");
+    for (const JsonMember* member : sortedMembers(doc.root())) {
         std::string why;
-        if (k != "color") throw ContentError(path + ": unknown key \"" + k + "\"");
-        if (!codec::color(v, why))
+        if (member->key != "color")
+            throw ContentError(path + ": unknown key \"" + std::string(member->key) + "\"");
+        if (!codec::color(member->value, why))
             throw ContentError(path + ": \"color\": expected " + FieldCodec<Color>::expected());
-        m->color = codec::readColor(v);
+        m->color = codec::readColor(member->value);
     }
     return *(materials_[path] = std::move(m));
 }

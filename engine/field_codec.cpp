@@ -1,5 +1,6 @@
 #include "engine/field_codec.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -8,18 +9,18 @@ namespace tapfall::codec {
 
 namespace {
 // Whether a JSON number reads into a float as itself rather than as infinity.
-bool fitsFloat(const nlohmann::json& v, std::string& why) {
-    if (std::abs(v.get<double>()) <= std::numeric_limits<float>::max()) return true;
+bool fitsFloat(const JsonValue& v, std::string& why) {
+    if (std::abs(v.number()) <= std::numeric_limits<float>::max()) return true;
     why = "too large: at most ±3.4e38";
     return false;
 }
 } // namespace
 
-bool number(const nlohmann::json& v, std::size_t count, std::string& why) {
-    if (count == 1) return v.is_number() && fitsFloat(v, why);
-    if (!v.is_array() || v.size() != count) return false;
-    for (const auto& e : v) {
-        if (!e.is_number()) {
+bool number(const JsonValue& v, std::size_t count, std::string& why) {
+    if (count == 1) return v.isNumber() && fitsFloat(v, why);
+    if (!v.isArray() || v.items().size() != count) return false;
+    for (const JsonValue& e : v.items()) {
+        if (!e.isNumber()) {
             why = "every element must be a number";
             return false;
         }
@@ -28,21 +29,24 @@ bool number(const nlohmann::json& v, std::size_t count, std::string& why) {
     return true;
 }
 
-bool isInt32(const nlohmann::json& v) {
-    if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= std::numeric_limits<int>::max();
-    if (v.is_number_integer()) {
-        const auto i = v.get<std::int64_t>();
-        return i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max();
-    }
+bool isInt32(const JsonValue& v) {
+    if (v.isUnsignedInteger())
+        return v.unsignedInteger() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+    if (v.isSignedInteger())
+        return v.signedInteger() >= std::numeric_limits<int>::min() &&
+               v.signedInteger() <= std::numeric_limits<int>::max();
     return false;
 }
 
-float toFloat(const nlohmann::json& v) {
-    return static_cast<float>(v.get<double>());
+float toFloat(const JsonValue& v) {
+    return static_cast<float>(v.number());
 }
 
-nlohmann::json fromFloat(float v) {
-    if (!std::isfinite(v)) return nullptr;
+void writeFloat(float v, ValueWriter& w) {
+    if (!std::isfinite(v)) {
+        w.null();
+        return;
+    }
     if (v == 0) v = 0; // no "-0.0"
     // The fewest significant digits that read back to the same float (nine always do). Written
     // with printf rather than to_chars, which not every C++ library has for floats yet.
@@ -51,37 +55,38 @@ nlohmann::json fromFloat(float v) {
         std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(v));
         if (std::strtof(text, nullptr) == v) break;
     }
-    return std::strtod(text, nullptr);
+    w.number(std::strtod(text, nullptr));
 }
 
-nlohmann::json fromFloats(std::initializer_list<float> values) {
-    nlohmann::json out = nlohmann::json::array();
+void writeFloats(std::initializer_list<float> values, ValueWriter& w) {
+    w.beginArray();
     for (const float v : values)
-        out.push_back(fromFloat(v));
-    return out;
+        writeFloat(v, w);
+    w.end();
 }
 
-bool refId(const nlohmann::json& v, std::string& id, std::string& why) {
-    const auto ref = v.is_object() && v.size() == 1 ? v.find("ref") : v.end();
-    if (ref == v.end() || !ref->is_string()) {
+bool refId(const JsonValue& v, std::string& id, std::string& why) {
+    const JsonValue* ref = v.isObject() && v.members().size() == 1 ? v.find("ref") : nullptr;
+    if (!ref || !ref->isString()) {
         why = "write a reference as {\"ref\": \"id\"}";
         return false;
     }
-    id = ref->get<std::string>();
+    id = ref->string();
     return true;
 }
 
-bool componentOn(const std::string& id, std::type_index type, DataContext& ctx, std::string& why) {
-    const auto* classes = ctx.objectClasses(id);
-    if (!classes) {
+const IdentifiedObject* componentOn(const std::string& id, std::type_index type, DataContext& ctx,
+                                    std::string& why) {
+    const IdentifiedObject* object = ctx.objectWithId(id);
+    if (!object) {
         why = "no object has the id \"" + id + "\"";
-        return false;
+        return nullptr;
     }
     const ClassInfo* wanted = Registry::global().find(type);
-    for (const ClassInfo* c : *classes)
-        if (wanted ? Registry::isA(*c, *wanted) : false) return true;
+    for (const ClassInfo* c : *object->classes)
+        if (wanted ? Registry::isA(*c, *wanted) : false) return object;
     why = "the object \"" + id + "\" has no " + typeNameOf(type);
-    return false;
+    return nullptr;
 }
 
 Component* findComponent(SceneObject& object, std::type_index type) {
@@ -98,7 +103,7 @@ int hexDigit(char c) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
-bool hexColor(const std::string& s) {
+bool hexColor(std::string_view s) {
     if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
     for (std::size_t i = 1; i < s.size(); ++i)
         if (hexDigit(s[i]) < 0) return false;
@@ -106,35 +111,46 @@ bool hexColor(const std::string& s) {
 }
 } // namespace
 
-bool color(const nlohmann::json& v, std::string& why) {
-    if (v.is_string()) return hexColor(v.get<std::string>());
-    if (!v.is_array() || (v.size() != 3 && v.size() != 4)) return false;
-    for (const auto& e : v)
-        if (!e.is_number() || e.get<double>() < 0 || e.get<double>() > 1) {
+bool color(const JsonValue& v, std::string& why) {
+    if (v.isString()) return hexColor(v.string());
+    if (!v.isArray() || (v.items().size() != 3 && v.items().size() != 4)) return false;
+    for (const JsonValue& e : v.items())
+        if (!e.isNumber() || e.number() < 0 || e.number() > 1) {
             why = "every element must be a number from 0 to 1";
             return false;
         }
     return true;
 }
 
-Color readColor(const nlohmann::json& v) {
-    if (v.is_string()) {
-        const std::string s = v.get<std::string>();
+Color readColor(const JsonValue& v) {
+    if (v.isString()) {
+        const std::string_view s = v.string();
         auto channel = [&](std::size_t at) {
             return static_cast<float>(hexDigit(s[at]) * 16 + hexDigit(s[at + 1])) / 255.0f;
         };
         return {channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.0f};
     }
-    return {toFloat(v[0]), toFloat(v[1]), toFloat(v[2]), v.size() == 4 ? toFloat(v[3]) : 1.0f};
+    const auto e = v.items();
+    return {toFloat(e[0]), toFloat(e[1]), toFloat(e[2]), e.size() == 4 ? toFloat(e[3]) : 1.0f};
 }
 
-bool assetPath(const nlohmann::json& v, const char* key, std::string& path, std::string& why) {
-    if (!v.is_object() || v.size() != 1 || !v.contains(key) || !v[key].is_string()) {
+bool assetPath(const JsonValue& v, const char* key, std::string& path, std::string& why) {
+    const JsonValue* p = v.isObject() && v.members().size() == 1 ? v.find(key) : nullptr;
+    if (!p || !p->isString()) {
         why = std::string("write it as {\"") + key + "\": \"path\"}";
         return false;
     }
-    path = v[key].get<std::string>();
+    path = p->string();
     return true;
+}
+
+std::optional<std::string_view> unknownKey(const JsonValue& object,
+                                           std::initializer_list<std::string_view> keys) {
+    std::optional<std::string_view> first;
+    for (const JsonMember& m : object.members())
+        if ((!first || m.key < *first) && std::find(keys.begin(), keys.end(), m.key) == keys.end())
+            first = m.key;
+    return first;
 }
 
 } // namespace tapfall::codec

@@ -122,8 +122,7 @@ ScriptOn firstOfClass(const SceneObject& object, const std::string& className) {
 // What a value that stands on its own is read with: it names nothing of a scene.
 class NoSceneContext : public BuildContext {
 public:
-    SceneObject* objectById(const std::string&) const override { return nullptr; }
-    const void* asset(AssetKind, const std::string&) const override { return nullptr; }
+    SceneObject* objectAt(std::size_t) const override { return nullptr; }
 };
 } // namespace
 
@@ -201,7 +200,7 @@ void Input::apply(Game& game, const InputEvent& event) {
                     problem("the object at \"" + e.path + "\" has no " + e.script);
                     return;
                 }
-                field->assign(*target, e.value, NoSceneContext());
+                field->assign(*target, e.decoded, NoSceneContext());
             } else if constexpr (std::is_same_v<E, input::Place>) {
                 if (SceneObject* o = objectAt(e.path)) {
                     o->setPosition(e.position);

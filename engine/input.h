@@ -8,7 +8,6 @@
 
 #include <functional>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,12 +53,14 @@ struct Call {
     std::vector<OpArg> args = {};
 };
 // A registered field of the first script of a class on the object at a path, set to a value
-// of the scene data's notation that stands on its own (checked beforehand).
+// of the scene data's notation that stands on its own: its JSON text, and the value decoded
+// from it beforehand.
 struct Set {
     std::string path;
     std::string script;
     std::string field;
-    nlohmann::json value;
+    std::string value;
+    FieldValue decoded;
 };
 // The object at a path moved to a world position, and turned to a world rotation (Euler
 // degrees) when one is given, as a script moving its transform would.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <simdjson.h>
 #include <string>
@@ -35,67 +36,6 @@ const JsonValue* JsonValue::find(std::string_view key) const {
     for (auto m = all.rbegin(); m != all.rend(); ++m)
         if (m->key == key) return &m->value;
     return nullptr;
-}
-
-bool JsonValue::scalarTo(nlohmann::json& to) const {
-    switch (kind_) {
-    case Kind::Null:
-        to = nullptr;
-        return true;
-    case Kind::Bool:
-        to = data_.boolean;
-        return true;
-    case Kind::Integer:
-        to = data_.integer;
-        return true;
-    case Kind::Unsigned:
-        to = data_.unsignedInteger;
-        return true;
-    case Kind::Float:
-        to = data_.floating;
-        return true;
-    case Kind::String:
-        to = std::string(string());
-        return true;
-    case Kind::Array:
-    case Kind::Object:
-        break;
-    }
-    return false;
-}
-
-void JsonValue::fill(nlohmann::json& to, Nested& nested) const {
-    if (scalarTo(to)) return;
-    if (isArray()) {
-        to = nlohmann::json::array();
-        auto& array = to.get_ref<nlohmann::json::array_t&>();
-        array.resize(size_);
-        for (std::size_t i = 0; i < size_; ++i)
-            if (!items()[i].scalarTo(array[i])) nested.push_back({&items()[i], &array[i]});
-        return;
-    }
-    to = nlohmann::json::object();
-    auto& object = to.get_ref<nlohmann::json::object_t&>();
-    // Last member first: of repeated keys, the last is the one kept.
-    const auto all = members();
-    for (auto m = all.rbegin(); m != all.rend(); ++m) {
-        const auto [at, added] = object.emplace(m->key, nullptr);
-        if (added && !m->value.scalarTo(at->second)) nested.push_back({&m->value, &at->second});
-    }
-}
-
-nlohmann::json JsonValue::toJson() const {
-    nlohmann::json out;
-    // Arrays and objects inside others wait in a list rather than being filled by recursion: a
-    // file may nest deeper than the stack goes.
-    Nested nested;
-    fill(out, nested);
-    while (!nested.empty()) {
-        const auto [from, to] = nested.back();
-        nested.pop_back();
-        from->fill(*to, nested);
-    }
-    return out;
 }
 
 // Builds a tree from parse events, or copies simdjson's document: the values of the open arrays

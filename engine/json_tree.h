@@ -1,7 +1,7 @@
 #pragma once
 // A JSON file read whole for the content loader. Every value lives in one arena owned by the
 // tree and freed with it at once, instead of the JSON library's node per member and value: the
-// tree takes memory in proportion to the file. Values read as nlohmann::json reads them: objects
+// tree takes memory in proportion to the file. Values read as the JSON library reads them: objects
 // keep their members in the file's order, repeats included, and the last of repeated keys is the
 // one that counts. A file nested deeper than kMaxJsonDepth arrays and objects is refused, so that
 // nothing built from the tree later needs a deeper stack.
@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <span>
 #include <stdexcept>
 #include <string_view>
@@ -22,6 +21,7 @@ struct JsonMember;
 
 class JsonValue {
 public:
+    bool isNull() const { return kind_ == Kind::Null; }
     bool isObject() const { return kind_ == Kind::Object; }
     bool isArray() const { return kind_ == Kind::Array; }
     bool isString() const { return kind_ == Kind::String; }
@@ -29,8 +29,16 @@ public:
     bool isNumber() const {
         return kind_ == Kind::Integer || kind_ == Kind::Unsigned || kind_ == Kind::Float;
     }
+    // The kinds of numbers: a whole number with a minus sign, one without, or one with a
+    // fraction or exponent.
+    bool isSignedInteger() const { return kind_ == Kind::Integer; }
+    bool isUnsignedInteger() const { return kind_ == Kind::Unsigned; }
+    bool isFloat() const { return kind_ == Kind::Float; }
     bool boolean() const { return data_.boolean; }
-    // A number as a double, as nlohmann::json's get<double>() gives it.
+    std::int64_t signedInteger() const { return data_.integer; }
+    std::uint64_t unsignedInteger() const { return data_.unsignedInteger; }
+    double floating() const { return data_.floating; }
+    // A number as a double, as the JSON library's get<double>() gives it.
     double number() const {
         return kind_ == Kind::Integer    ? static_cast<double>(data_.integer)
                : kind_ == Kind::Unsigned ? static_cast<double>(data_.unsignedInteger)
@@ -43,17 +51,10 @@ public:
     std::span<const JsonMember> members() const;
     // The member that counts under `key`, or nullptr.
     const JsonValue* find(std::string_view key) const;
-    // The value as nlohmann::json::parse would have given it.
-    nlohmann::json toJson() const;
 
 private:
     friend class JsonTreeBuilder;
     enum class Kind : std::uint8_t { Null, Bool, Integer, Unsigned, Float, String, Array, Object };
-    using Nested = std::vector<std::pair<const JsonValue*, nlohmann::json*>>;
-    // Writes a value that is not an array or object into `to`; false for those.
-    bool scalarTo(nlohmann::json& to) const;
-    // Writes this value into `to`, leaving the arrays and objects inside it to `nested`.
-    void fill(nlohmann::json& to, Nested& nested) const;
 
     Kind kind_ = Kind::Null;
     std::size_t size_ = 0; // of a string, array or object
@@ -75,7 +76,7 @@ inline std::span<const JsonMember> JsonValue::members() const {
     return {static_cast<const JsonMember*>(data_.items), size_};
 }
 
-// Text that is not JSON; the message is nlohmann::json::parse's, with its line and column.
+// Text that is not JSON; the message is the JSON library's, with its line and column.
 class JsonSyntaxError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -106,7 +107,7 @@ private:
 
 class JsonTree {
 public:
-    // Accepts exactly what nlohmann::json::parse accepts, up to kMaxJsonDepth; throws
+    // Accepts exactly what the JSON library's parse accepts, up to kMaxJsonDepth; throws
     // JsonSyntaxError or JsonTooDeep.
     explicit JsonTree(std::string_view text);
     JsonTree(const JsonTree&) = delete;

@@ -3,11 +3,12 @@
 // scene-authored fields and its public operations by name. The scene-data loader, button
 // bindings, delayed calls and the runner's "call" events all go through it.
 
+#include "engine/scene_data.h"
 #include "engine/script.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -21,24 +22,42 @@ namespace tapfall {
 
 class DataContext;
 class BuildContext;
+class JsonValue;
 
 // The argument of an operation bound to a button or called by name.
 using OpArg = std::variant<std::monostate, int, float, std::string, bool>;
 enum class ArgKind { None, Int, Float, String, Bool };
 const char* argKindName(ArgKind kind);
 
+// Where a value is written in the scene data's notation (the tree dump): JSON's values, with
+// arrays and objects opened, filled and ended in order; in an object, each value follows its
+// key. The JSON library stays behind an implementation of it.
+class ValueWriter {
+public:
+    virtual ~ValueWriter() = default;
+    virtual void null() = 0;
+    virtual void boolean(bool b) = 0;
+    virtual void integer(std::int64_t i) = 0;
+    virtual void number(double d) = 0;
+    virtual void string(std::string_view s) = 0;
+    virtual void beginArray() = 0;
+    virtual void beginObject() = 0;
+    virtual void key(std::string_view k) = 0;
+    virtual void end() = 0; // of the array or object opened last
+};
+
 struct FieldInfo {
     std::string name;
     // What the scene data must give, for error messages. Worked out when asked: it names
     // classes that may be registered after this one.
     std::function<std::string()> expected;
-    // Checks a value of the scene data; on failure says why in `why`.
-    std::function<bool(const nlohmann::json&, DataContext&, std::string& why)> check;
-    // Writes a checked value into a component.
-    std::function<void(Component&, const nlohmann::json&, const BuildContext&)> assign;
-    // The component's current value in the scene data's notation (the tree dump); empty for
-    // a type that has no such notation.
-    std::function<nlohmann::json(const Component&)> write;
+    // Checks a value of the scene data and decodes it into `out`; on failure says why in `why`.
+    std::function<bool(const JsonValue&, DataContext&, FieldValue& out, std::string& why)> read;
+    // Writes a decoded value into a component.
+    std::function<void(Component&, const FieldValue&, const BuildContext&)> assign;
+    // Writes the component's current value in the scene data's notation (the tree dump); empty
+    // for a type that has no such notation.
+    std::function<void(const Component&, ValueWriter&)> write;
     // Whether a value stands on its own, naming no object or asset of a scene: such a field
     // can be set by the runner's "set" events.
     bool standalone = false;
@@ -48,7 +67,7 @@ struct FieldInfo {
 // a score): a name and the current value in the scene data's notation.
 struct StateInfo {
     std::string name;
-    std::function<nlohmann::json(const Component&)> write;
+    std::function<void(const Component&, ValueWriter&)> write;
 };
 
 struct OpInfo {
@@ -97,6 +116,8 @@ private:
 
 template <class T>
 struct FieldCodec; // how a field type reads from scene data: see field_codec.h
+template <class T>
+struct FieldOps; // a field type's decoding and assignment, whatever form it is kept in: the same
 
 // Whether values of a field type stand on their own (see FieldInfo::standalone): not
 // references to objects or components, nor assets, nor lists of them.
@@ -121,15 +142,17 @@ public:
         FieldInfo f;
         f.name = std::move(name);
         f.expected = [] { return FieldCodec<F>::expected(); };
-        f.check = [](const nlohmann::json& v, DataContext& ctx, std::string& why) {
-            return FieldCodec<F>::check(v, ctx, why);
+        f.read = [](const JsonValue& v, DataContext& ctx, FieldValue& out, std::string& why) {
+            return FieldOps<F>::read(v, ctx, out, why);
         };
-        f.assign = [member](Component& c, const nlohmann::json& v, const BuildContext& ctx) {
-            FieldCodec<F>::read(static_cast<T&>(c).*member, v, ctx);
+        f.assign = [member](Component& c, const FieldValue& v, const BuildContext& ctx) {
+            FieldOps<F>::assign(static_cast<T&>(c).*member, v, ctx);
         };
-        if constexpr (requires(const F& value) { FieldCodec<F>::write(value); }) {
-            f.write = [member](const Component& c) {
-                return FieldCodec<F>::write(static_cast<const T&>(c).*member);
+        if constexpr (requires(const F& value, ValueWriter& w) {
+                          FieldCodec<F>::write(value, w);
+                      }) {
+            f.write = [member](const Component& c, ValueWriter& w) {
+                FieldCodec<F>::write(static_cast<const T&>(c).*member, w);
             };
             f.standalone = StandsAlone<F>::value;
         }
@@ -141,16 +164,16 @@ public:
     template <class F, class Owner>
     requires std::is_base_of_v<Owner, T>
     void state(std::string name, F Owner::*member) {
-        info_.state.push_back({std::move(name), [member](const Component& c) {
-                                   return FieldCodec<F>::write(static_cast<const T&>(c).*member);
+        info_.state.push_back({std::move(name), [member](const Component& c, ValueWriter& w) {
+                                   FieldCodec<F>::write(static_cast<const T&>(c).*member, w);
                                }});
     }
     template <class Get>
     requires std::is_invocable_v<Get, const T&>
     void state(std::string name, Get get) {
         using F = std::decay_t<std::invoke_result_t<Get, const T&>>;
-        info_.state.push_back({std::move(name), [get](const Component& c) {
-                                   return FieldCodec<F>::write(get(static_cast<const T&>(c)));
+        info_.state.push_back({std::move(name), [get](const Component& c, ValueWriter& w) {
+                                   FieldCodec<F>::write(get(static_cast<const T&>(c)), w);
                                }});
     }
 

@@ -36,22 +36,23 @@ void SpriteRenderer::describe(ClassBuilder<SpriteRenderer>& c) {
 }
 TAPFALL_REGISTER(SpriteRenderer)
 
-bool FieldCodec<PrimitiveMesh>::check(const nlohmann::json& v, DataContext&, std::string&) {
+bool FieldCodec<PrimitiveMesh>::read(const JsonValue& v, DataContext&, PrimitiveMesh& out,
+                                     std::string&) {
     for (const auto& [name, mesh] : kMeshNames)
-        if (v == name) return true;
+        if (v.isString() && v.string() == name) {
+            out = mesh;
+            return true;
+        }
     return false;
 }
 
-void FieldCodec<PrimitiveMesh>::read(PrimitiveMesh& out, const nlohmann::json& v,
-                                     const BuildContext&) {
+void FieldCodec<PrimitiveMesh>::write(PrimitiveMesh v, ValueWriter& w) {
     for (const auto& [name, mesh] : kMeshNames)
-        if (v == name) out = mesh;
-}
-
-nlohmann::json FieldCodec<PrimitiveMesh>::write(PrimitiveMesh v) {
-    for (const auto& [name, mesh] : kMeshNames)
-        if (v == mesh) return name;
-    return nullptr;
+        if (v == mesh) {
+            w.string(name);
+            return;
+        }
+    w.null();
 }
 
 } // namespace tapfall

@@ -33,9 +33,8 @@ public:
 template <>
 struct FieldCodec<PrimitiveMesh> {
     static std::string expected() { return "\"box\", \"sphere\", \"capsule\" or \"plane\""; }
-    static bool check(const nlohmann::json& v, DataContext&, std::string&);
-    static void read(PrimitiveMesh& out, const nlohmann::json& v, const BuildContext&);
-    static nlohmann::json write(PrimitiveMesh v);
+    static bool read(const JsonValue& v, DataContext&, PrimitiveMesh& out, std::string&);
+    static void write(PrimitiveMesh v, ValueWriter& w);
 };
 
 } // namespace tapfall

@@ -4,21 +4,9 @@
 
 namespace tapfall {
 
-const void* SceneBuilder::Scope::asset(AssetKind kind, const std::string& path) const {
-    Content& content = game->content();
-    switch (kind) {
-    case AssetKind::Template:
-        return &content.objectTemplate(path);
-    case AssetKind::Sound:
-        return &content.sound(path);
-    case AssetKind::Sprite:
-        return &content.sprite(path);
-    case AssetKind::Material:
-        return &content.material(path);
-    case AssetKind::Sky:
-        return &content.skyMaterial(path);
-    }
-    return nullptr;
+void SceneBuilder::Scope::add(std::size_t index, SceneObject& object) {
+    if (index >= objects.size()) objects.resize(index + 1);
+    objects[index] = &object;
 }
 
 SceneObject& SceneBuilder::build(const ObjectData& data, SceneObject* parent, Scope& scope) {
@@ -31,16 +19,15 @@ SceneObject& SceneBuilder::build(const ObjectData& data, SceneObject* parent, Sc
     object.localRotation_ = Quat::fromEuler(data.rotation);
     object.localScale_ = data.scale;
     object.rect_ = data.rect;
-    if (!data.id.empty()) scope.ids[data.id] = &object;
+    if (!data.id.empty()) scope.add(data.idIndex, object);
 
     Scope* inner = &scope;
     const ObjectData* shape = &data;
     if (data.placed) {
         scopes_.push_back(std::make_unique<Scope>());
         inner = scopes_.back().get();
-        inner->game = &game_;
         shape = &data.placed->root;
-        if (!shape->id.empty()) inner->ids[shape->id] = &object;
+        if (!shape->id.empty()) inner->add(shape->idIndex, object);
     }
     for (const ComponentData& c : shape->components) {
         std::unique_ptr<Component> component = c.cls->create();
@@ -58,8 +45,8 @@ SceneObject& SceneBuilder::build(const ObjectData& data, SceneObject* parent, Sc
 
 void SceneBuilder::finish(const std::vector<SceneObject*>& built) {
     for (const FieldWork& w : work_) {
-        for (const auto& [name, value] : w.data->fields.items())
-            w.data->cls->field(name)->assign(*w.component, value, *w.scope);
+        for (const FieldData& f : w.data->fields)
+            f.field->assign(*w.component, f.value, *w.scope);
         if (!dynamic_cast<Script*>(w.component)) w.component->onAttach();
     }
     // The roots were built inactive; now they take their authored state, which runs the
@@ -73,7 +60,6 @@ void SceneBuilder::finish(const std::vector<SceneObject*>& built) {
 
 void SceneBuilder::buildScene(const SceneData& scene) {
     Scope& scope = *scopes_.emplace_back(std::make_unique<Scope>());
-    scope.game = &game_;
     std::vector<SceneObject*> roots;
     for (const ObjectData& root : scene.roots)
         roots.push_back(&build(root, nullptr, scope));
@@ -83,7 +69,6 @@ void SceneBuilder::buildScene(const SceneData& scene) {
 SceneObject& SceneBuilder::buildCopy(const ObjectTemplate& from, Vec3 position, Quat rotation,
                                      SceneObject* parent) {
     Scope& scope = *scopes_.emplace_back(std::make_unique<Scope>());
-    scope.game = &game_;
     SceneObject& root = build(from.root, parent, scope);
     if (parent) {
         root.setPosition(position);

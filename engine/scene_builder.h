@@ -5,9 +5,8 @@
 
 #include "engine/field_codec.h"
 
+#include <cstddef>
 #include <memory>
-#include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace tapfall {
@@ -23,12 +22,12 @@ public:
                            SceneObject* parent);
 
 private:
-    // The objects of one file (a scene, or one copy of a template) by id.
+    // The objects of one file (a scene, or one copy of a template) with an id, by their place
+    // among those of the file: what its references were decoded to.
     struct Scope : BuildContext {
-        Game* game = nullptr;
-        std::unordered_map<std::string, SceneObject*> ids;
-        SceneObject* objectById(const std::string& id) const override { return ids.at(id); }
-        const void* asset(AssetKind kind, const std::string& path) const override;
+        std::vector<SceneObject*> objects;
+        SceneObject* objectAt(std::size_t index) const override { return objects[index]; }
+        void add(std::size_t index, SceneObject& object);
     };
     struct FieldWork {
         Component* component;

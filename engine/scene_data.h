@@ -1,27 +1,54 @@
 #pragma once
 // Scene data once read and checked: the objects of a scene or an object template, with the
-// scene-authored values of their components. Building objects from it cannot fail.
+// scene-authored values of their components, each decoded once into the form its field keeps.
+// Building objects from it cannot fail, and copying a template reads no JSON.
 
 #include "engine/math.h"
 #include "engine/ui_rect.h"
 
-#include <nlohmann/json.hpp>
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tapfall {
 
 struct ClassInfo;
+struct FieldInfo;
 class ObjectTemplate;
+
+// A field's value decoded once from scene data, in the form its codec keeps it (the field's
+// own type, or for references the place of their object in the file). Copies share the value.
+class FieldValue {
+public:
+    template <class V>
+    void set(V v) {
+        held_ = std::make_shared<const V>(std::move(v));
+    }
+    template <class V>
+    const V& get() const {
+        return *static_cast<const V*>(held_.get());
+    }
+
+private:
+    std::shared_ptr<const void> held_;
+};
+
+struct FieldData {
+    const FieldInfo* field = nullptr;
+    FieldValue value;
+};
 
 struct ComponentData {
     const ClassInfo* cls = nullptr;
-    nlohmann::json fields = nlohmann::json::object(); // checked against the class
+    std::vector<FieldData> fields; // checked against the class, in the order of their names
 };
 
 struct ObjectData {
-    std::string id; // unique within its file; what references name
+    std::string id;          // unique within its file; what references name
+    std::size_t idIndex = 0; // with an id: its place among the objects of its file with one
     std::string name;
     std::string tag = "Untagged";
     bool active = true;

@@ -53,109 +53,99 @@ void Button::click() {
     }
 }
 
-bool FieldCodec<TextAlignment>::check(const nlohmann::json& v, DataContext&, std::string&) {
-    return v == "left" || v == "center" || v == "right";
-}
-
-void FieldCodec<TextAlignment>::read(TextAlignment& out, const nlohmann::json& v,
-                                     const BuildContext&) {
-    out = v == "left"    ? TextAlignment::Left
-          : v == "right" ? TextAlignment::Right
+bool FieldCodec<TextAlignment>::read(const JsonValue& v, DataContext&, TextAlignment& out,
+                                     std::string&) {
+    const std::string_view s = v.isString() ? v.string() : std::string_view();
+    out = s == "left"    ? TextAlignment::Left
+          : s == "right" ? TextAlignment::Right
                          : TextAlignment::Center;
+    return s == "left" || s == "center" || s == "right";
 }
 
-bool FieldCodec<ScreenArea>::check(const nlohmann::json& v, DataContext&, std::string&) {
-    return v == "screen" || v == "safeArea";
+bool FieldCodec<ScreenArea>::read(const JsonValue& v, DataContext&, ScreenArea& out, std::string&) {
+    const std::string_view s = v.isString() ? v.string() : std::string_view();
+    out = s == "safeArea" ? ScreenArea::SafeArea : ScreenArea::Screen;
+    return s == "screen" || s == "safeArea";
 }
 
-void FieldCodec<ScreenArea>::read(ScreenArea& out, const nlohmann::json& v, const BuildContext&) {
-    out = v == "safeArea" ? ScreenArea::SafeArea : ScreenArea::Screen;
-}
-
-nlohmann::json FieldCodec<TextAlignment>::write(TextAlignment v) {
-    return v == TextAlignment::Left ? "left" : v == TextAlignment::Right ? "right" : "center";
+void FieldCodec<TextAlignment>::write(TextAlignment v, ValueWriter& w) {
+    w.string(v == TextAlignment::Left ? "left" : v == TextAlignment::Right ? "right" : "center");
 }
 
 namespace {
-bool argMatches(const nlohmann::json& v, ArgKind kind) {
+// A button's argument for an operation taking `kind`; false when the value is not one.
+bool readArg(const JsonValue* v, ArgKind kind, OpArg& out) {
     switch (kind) {
     case ArgKind::None:
-        return v.is_null();
+        out = {};
+        return !v || v->isNull();
     case ArgKind::Int:
-        return codec::isInt32(v);
+        if (!v || !codec::isInt32(*v)) return false;
+        out = static_cast<int>(v->number());
+        return true;
     case ArgKind::Float: {
         std::string why;
-        return codec::number(v, 1, why);
+        if (!v || !codec::number(*v, 1, why)) return false;
+        out = codec::toFloat(*v);
+        return true;
     }
     case ArgKind::String:
-        return v.is_string();
+        if (!v || !v->isString()) return false;
+        out = std::string(v->string());
+        return true;
     case ArgKind::Bool:
-        return v.is_boolean();
+        if (!v || !v->isBool()) return false;
+        out = v->boolean();
+        return true;
     }
     return false;
 }
-
-OpArg readArg(const nlohmann::json& v, ArgKind kind) {
-    switch (kind) {
-    case ArgKind::None:
-        return {};
-    case ArgKind::Int:
-        return static_cast<int>(v.get<std::int64_t>());
-    case ArgKind::Float:
-        return static_cast<float>(v.get<double>());
-    case ArgKind::String:
-        return v.get<std::string>();
-    case ArgKind::Bool:
-        return v.get<bool>();
-    }
-    return {};
-}
 } // namespace
 
-bool FieldCodec<ClickBinding>::check(const nlohmann::json& v, DataContext& ctx, std::string& why) {
-    if (!v.is_object() || !v.contains("target") || !v["target"].is_string() ||
-        !v.contains("script") || !v["script"].is_string() || !v.contains("op") ||
-        !v["op"].is_string())
+bool FieldCodec<ClickBinding>::read(const JsonValue& v, DataContext& ctx, Stored& out,
+                                    std::string& why) {
+    const JsonValue* target = v.isObject() ? v.find("target") : nullptr;
+    const JsonValue* script = v.isObject() ? v.find("script") : nullptr;
+    const JsonValue* op = v.isObject() ? v.find("op") : nullptr;
+    if (!target || !target->isString() || !script || !script->isString() || !op || !op->isString())
         return false;
-    for (const auto& [key, value] : v.items())
-        if (key != "target" && key != "script" && key != "op" && key != "arg") {
-            why = "unknown key \"" + key + "\"";
-            return false;
-        }
-    const std::string target = v["target"].get<std::string>();
-    const std::string script = v["script"].get<std::string>();
-    const std::string opName = v["op"].get<std::string>();
-    const ClassInfo* cls = Registry::global().find(script);
-    if (!cls || !cls->isScript) {
-        why = "\"" + script + "\" is not a script class";
+    if (const auto key = codec::unknownKey(v, {"target", "script", "op", "arg"})) {
+        why = "unknown key \"" + std::string(*key) + "\"";
         return false;
     }
-    if (!codec::componentOn(target, cls->type, ctx, why)) return false;
-    const OpInfo* op = cls->op(opName);
-    if (!op) {
-        why = script + " has no public operation \"" + opName + "\"";
+    const std::string scriptName(script->string());
+    const std::string opName(op->string());
+    out.script = Registry::global().find(scriptName);
+    if (!out.script || !out.script->isScript) {
+        why = "\"" + scriptName + "\" is not a script class";
         return false;
     }
-    if (!op->call) {
-        why = script + "." + opName + " takes " + std::to_string(op->args.size()) +
+    const IdentifiedObject* on =
+        codec::componentOn(std::string(target->string()), out.script->type, ctx, why);
+    if (!on) return false;
+    out.target = on->index;
+    out.op = out.script->op(opName);
+    if (!out.op) {
+        why = scriptName + " has no public operation \"" + opName + "\"";
+        return false;
+    }
+    if (!out.op->call) {
+        why = scriptName + "." + opName + " takes " + std::to_string(out.op->args.size()) +
               " arguments: a button passes at most one";
         return false;
     }
-    const nlohmann::json arg = v.contains("arg") ? v["arg"] : nlohmann::json();
-    if (!argMatches(arg, op->arg)) {
-        why = script + "." + opName + " takes " + argKindName(op->arg);
+    if (!readArg(v.find("arg"), out.op->arg, out.arg)) {
+        why = scriptName + "." + opName + " takes " + argKindName(out.op->arg);
         return false;
     }
     return true;
 }
 
-void FieldCodec<ClickBinding>::read(ClickBinding& out, const nlohmann::json& v,
-                                    const BuildContext& ctx) {
-    const ClassInfo* cls = Registry::global().find(v["script"].get<std::string>());
-    SceneObject* target = ctx.objectById(v["target"].get<std::string>());
-    out.target = codec::findComponent(*target, cls->type);
-    out.op = cls->op(v["op"].get<std::string>());
-    out.arg = readArg(v.contains("arg") ? v["arg"] : nlohmann::json(), out.op->arg);
+void FieldCodec<ClickBinding>::resolve(ClickBinding& out, const Stored& stored,
+                                       const BuildContext& ctx) {
+    out.target = codec::findComponent(*ctx.objectAt(stored.target), stored.script->type);
+    out.op = stored.op;
+    out.arg = stored.arg;
 }
 
 float Canvas::scale() const {

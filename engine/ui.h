@@ -77,16 +77,14 @@ private:
 template <>
 struct FieldCodec<TextAlignment> {
     static std::string expected() { return "\"left\", \"center\" or \"right\""; }
-    static bool check(const nlohmann::json& v, DataContext&, std::string&);
-    static void read(TextAlignment& out, const nlohmann::json& v, const BuildContext&);
-    static nlohmann::json write(TextAlignment v);
+    static bool read(const JsonValue& v, DataContext&, TextAlignment& out, std::string&);
+    static void write(TextAlignment v, ValueWriter& w);
 };
 
 template <>
 struct FieldCodec<ScreenArea> {
     static std::string expected() { return "\"screen\" or \"safeArea\""; }
-    static bool check(const nlohmann::json& v, DataContext&, std::string&);
-    static void read(ScreenArea& out, const nlohmann::json& v, const BuildContext&);
+    static bool read(const JsonValue& v, DataContext&, ScreenArea& out, std::string&);
 };
 
 template <>
@@ -95,8 +93,15 @@ struct FieldCodec<ClickBinding> {
         return "a click listener {\"target\": \"id\", \"script\": \"Class\", \"op\": \"Name\"} "
                "with an \"arg\" when the operation takes one";
     }
-    static bool check(const nlohmann::json& v, DataContext& ctx, std::string& why);
-    static void read(ClickBinding& out, const nlohmann::json& v, const BuildContext& ctx);
+    // The target kept as its place among the file's objects with an id.
+    struct Stored {
+        std::size_t target = 0;
+        const ClassInfo* script = nullptr;
+        const OpInfo* op = nullptr;
+        OpArg arg;
+    };
+    static bool read(const JsonValue& v, DataContext& ctx, Stored& out, std::string& why);
+    static void resolve(ClickBinding& out, const Stored& stored, const BuildContext& ctx);
 };
 
 // Screen pixels on each side that the device keeps for itself (a notch, rounded corners, a

@@ -7,6 +7,7 @@
 #include "tests/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace tapfall {
@@ -37,9 +38,31 @@ std::string asNlohmannReadsIt(const std::string& text) {
     }
 }
 
+// The tree's value as nlohmann::json holds one: of repeated keys, the last.
+nlohmann::json toJson(const JsonValue& v) {
+    if (v.isObject()) {
+        nlohmann::json out = nlohmann::json::object();
+        for (const JsonMember& m : v.members())
+            out[std::string(m.key)] = toJson(m.value);
+        return out;
+    }
+    if (v.isArray()) {
+        nlohmann::json out = nlohmann::json::array();
+        for (const JsonValue& e : v.items())
+            out.push_back(toJson(e));
+        return out;
+    }
+    if (v.isString()) return std::string(v.string());
+    if (v.isBool()) return v.boolean();
+    if (v.isSignedInteger()) return v.signedInteger();
+    if (v.isUnsignedInteger()) return v.unsignedInteger();
+    if (v.isFloat()) return v.floating();
+    return nullptr;
+}
+
 std::string asTheTreeReadsIt(const std::string& text) {
     try {
-        return typed(JsonTree(text).root().toJson());
+        return typed(toJson(JsonTree(text).root()));
     } catch (const JsonSyntaxError& e) {
         return std::string("error: ") + e.what();
     }
@@ -146,7 +169,7 @@ TEST(JsonTree, TheLoaderNamesTheSameMistakes) {
         try {
             Content content(dir.path());
             const ObjectData& root = content.scene(0).roots.at(0);
-            got = root.name + " " + root.components.at(0).fields["text"].get<std::string>();
+            got = root.name + " " + root.components.at(0).fields.at(0).value.get<std::string>();
         } catch (const ContentError& e) {
             got = e.what();
         }

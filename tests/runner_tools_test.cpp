@@ -2,6 +2,7 @@
 // events, --store, --trace and what the tree dump says of components. What the docs show of
 // them is played by docs_runs_test.cpp; here are the mistakes, the edges and the notation.
 
+#include "app/dumps.h"
 #include "app/runner.h"
 #include "engine/engine.h"
 #include "tests/game_fixture.h"
@@ -183,14 +184,14 @@ TEST_F(DumpNotation, ReferencesAreWrittenByPathAndAsGoneOnceDestroyed) {
     SceneObject& parent = game->createObject("Parent");
     SceneObject& child = game->createObject("Child", &parent);
     const Ref<SceneObject> ref = &child;
-    EXPECT_EQ(FieldCodec<Ref<SceneObject>>::write(ref), json({{"object", "Parent/Child"}}));
-    EXPECT_EQ(FieldCodec<Ref<SceneObject>>::write({}), json());
+    EXPECT_EQ(dumpedValue(ref), json({{"object", "Parent/Child"}}));
+    EXPECT_EQ(dumpedValue(Ref<SceneObject>()), json());
     game->destroy(child);
     frame();
-    EXPECT_EQ(FieldCodec<Ref<SceneObject>>::write(ref), json("destroyed"));
-    EXPECT_EQ(FieldCodec<float>::write(0.9f), json(0.9));
-    EXPECT_EQ(FieldCodec<float>::write(-0.0f).dump(), "0.0");
-    EXPECT_EQ(FieldCodec<Color>::write({1, 0.5f, 0, 0.25f}), json::parse("[1.0, 0.5, 0.0, 0.25]"));
+    EXPECT_EQ(dumpedValue(ref), json("destroyed"));
+    EXPECT_EQ(dumpedValue(0.9f), json(0.9));
+    EXPECT_EQ(dumpedValue(-0.0f).dump(), "0.0");
+    EXPECT_EQ(dumpedValue(Color{1, 0.5f, 0, 0.25f}), json::parse("[1.0, 0.5, 0.0, 0.25]"));
 }
 
 } // namespace
