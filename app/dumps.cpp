@@ -2,11 +2,13 @@
 
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/preferences_store.h"
 #include "engine/render.h"
 
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <variant>
 
 namespace tapfall {
 
@@ -116,6 +118,17 @@ json treeDump(Game& game) {
                   {"horizon", color(sky.horizonColor)},
                   {"exposure", sky.exposure}}},
                 {"objects", objects}};
+}
+
+json preferencesJson(const PreferencesStore& store) {
+    json object = json::object();
+    for (const auto& [key, value] : store.entries()) {
+        if (const auto* number = std::get_if<std::int32_t>(&value))
+            object.emplace(key, *number);
+        else
+            object.emplace(key, std::get<std::string>(value));
+    }
+    return object;
 }
 
 void writeJsonFile(const std::filesystem::path& file, const json& doc) {

@@ -15,6 +15,7 @@
 namespace tapfall {
 
 class Game;
+class PreferencesStore;
 
 // A dump that cannot be written; the message names the file.
 struct CannotWrite : std::runtime_error {
@@ -53,6 +54,9 @@ nlohmann::json dumpedValue(const T& value) {
 
 // The active scene, the last frame, the sky and every loaded object.
 nlohmann::json treeDump(Game& game);
+
+// The store's entries, the preferences dump: integers as numbers, strings as strings.
+nlohmann::json preferencesJson(const PreferencesStore& store);
 
 // Throws CannotWrite.
 void writeJsonFile(const std::filesystem::path& file, const nlohmann::json& doc);

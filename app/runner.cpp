@@ -190,7 +190,7 @@ int runRunner(const std::vector<std::string>& args, std::ostream& out, std::ostr
         }
         game.shutdown();
         out.flush();
-        if (o.dumpPrefs) writeJsonFile(*o.dumpPrefs, game.store().toJson());
+        if (o.dumpPrefs) writeJsonFile(*o.dumpPrefs, preferencesJson(game.store()));
         if (o.dumpTree) writeJsonFile(*o.dumpTree, treeDump(game));
         return status;
     } catch (const BadArguments& e) {

@@ -1,6 +1,7 @@
 #include "engine/preferences_store.h"
 
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string_view>
 #include <utility>
 
@@ -294,17 +295,6 @@ std::string parseEntries(const std::string& bytes,
     return what;
 }
 
-nlohmann::json entriesToJson(const std::map<std::string, PreferencesStore::Value>& entries) {
-    nlohmann::json object = nlohmann::json::object();
-    for (const auto& [key, value] : entries) {
-        if (const auto* number = std::get_if<std::int32_t>(&value))
-            object.emplace(key, *number);
-        else
-            object.emplace(key, std::get<std::string>(value));
-    }
-    return object;
-}
-
 } // namespace
 
 std::string serializePreferences(const std::map<std::string, PreferencesStore::Value>& entries) {
@@ -394,10 +384,6 @@ void PreferencesStore::deleteKey(const std::string& key) {
 void PreferencesStore::deleteAll() {
     unsaved_ = !entries_.empty() || unsaved_;
     entries_.clear();
-}
-
-nlohmann::json PreferencesStore::toJson() const {
-    return entriesToJson(entries_);
 }
 
 bool PreferencesStore::save() {

@@ -20,7 +20,6 @@
 
 #include <cstdint>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <variant>
 
@@ -63,8 +62,6 @@ public:
     bool hasUnsavedChanges() const { return unsaved_; }
 
     const std::map<std::string, Value>& entries() const { return entries_; }
-    // A JSON object of the entries: integers as numbers, strings as strings.
-    nlohmann::json toJson() const;
     // The store file as log lines name it; empty for an in-memory store.
     std::string file() const { return inMemory_ ? std::string() : file_.shown(); }
 

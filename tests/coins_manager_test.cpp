@@ -1,3 +1,4 @@
+#include "app/dumps.h"
 #include "coins/CoinsManager.h"
 #include "tests/temp_dir.h"
 
@@ -173,7 +174,7 @@ TEST_F(CoinsManagerTest, ClearAllStatesThenSaveCoinsLeavesOnlyTheBalance) {
     EXPECT_EQ(wallet().balance(), 600);
 
     wallet().SaveCoins();
-    EXPECT_EQ(store().toJson(), (nlohmann::json{{"PlayerCoins", 600}}));
+    EXPECT_EQ(preferencesJson(store()), (nlohmann::json{{"PlayerCoins", 600}}));
     EXPECT_TRUE(takeLog().empty());
 }
 

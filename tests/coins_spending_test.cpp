@@ -3,6 +3,7 @@
 // (PanelD for 120 under the key "DeckBought"); RockDestroyer (removes Rock for 100 and shows
 // Removing); Payer, a button that pays 80 and shows Done or its own PayPoor.
 
+#include "app/dumps.h"
 #include "coins/ObjectDestroyer.h"
 #include "coins/SpendCoinsButton.h"
 #include "coins/SpendCoinsButtonController.h"
@@ -44,7 +45,7 @@ TEST_F(SpendingTest, APanelPurchaseIsShownAndRememberedAcrossAReloadAndARelaunch
     EXPECT_EQ(panels(), (std::vector<bool>{true, true, false, false}));
     buy("BuyAB"); // every click with enough coins charges again; the last coins are enough
     EXPECT_EQ(label(), "0");
-    EXPECT_EQ(store().toJson(), (json{{"PlayerCoins", 0}, {kPurchaseKey, 1}}));
+    EXPECT_EQ(preferencesJson(store()), (json{{"PlayerCoins", 0}, {kPurchaseKey, 1}}));
     EXPECT_FALSE(shown("Poor"));
 
     // From the next start on, BuyC shows its panel too: it keeps the same default key.
@@ -54,7 +55,7 @@ TEST_F(SpendingTest, APanelPurchaseIsShownAndRememberedAcrossAReloadAndARelaunch
     frames(1);
     EXPECT_EQ(panels(), (std::vector<bool>{true, true, true, false}));
     EXPECT_EQ(label(), "0");
-    EXPECT_EQ(store().toJson(), (json{{"PlayerCoins", 0}, {kPurchaseKey, 1}}));
+    EXPECT_EQ(preferencesJson(store()), (json{{"PlayerCoins", 0}, {kPurchaseKey, 1}}));
     EXPECT_TRUE(takeLog().empty());
 }
 
@@ -108,7 +109,7 @@ TEST_F(SpendingTest, TooFewCoinsForARememberedPurchaseShowTheWalletsPanelSilentl
         EXPECT_TRUE(shown("Poor"));
         frames(3 * kSecond);
         EXPECT_EQ(label(), std::to_string(c.coins));
-        EXPECT_EQ(store().toJson(), (json{{"PlayerCoins", c.coins}}));
+        EXPECT_EQ(preferencesJson(store()), (json{{"PlayerCoins", c.coins}}));
         EXPECT_EQ(panels(), (std::vector<bool>{false, false, false, false}));
         EXPECT_TRUE(exists("Rock"));
         EXPECT_FALSE(shown("Removing"));
@@ -129,7 +130,7 @@ TEST_F(SpendingTest, ARemovalIsChargedAtOnceDoneTwoSecondsLaterAndRememberedAcro
     EXPECT_EQ(store().getInt(kRockKey, 0), 1); // remembered with the payment
     runThrough(120);
     EXPECT_FALSE(exists("Rock"));
-    EXPECT_EQ(store().toJson(), (json{{"PlayerCoins", 150}, {kRockKey, 1}}));
+    EXPECT_EQ(preferencesJson(store()), (json{{"PlayerCoins", 150}, {kRockKey, 1}}));
     removeRock(); // already removed
     EXPECT_EQ(label(), "150");
 
@@ -146,7 +147,7 @@ TEST_F(SpendingTest, ARemovalIsChargedAtOnceDoneTwoSecondsLaterAndRememberedAcro
         removeRock();
         frames(3 * kSecond);
         EXPECT_EQ(label(), "150");
-        EXPECT_EQ(store().toJson(), (json{{"PlayerCoins", 150}, {kRockKey, 1}}));
+        EXPECT_EQ(preferencesJson(store()), (json{{"PlayerCoins", 150}, {kRockKey, 1}}));
     }
     EXPECT_TRUE(takeLog().empty());
 }
@@ -196,7 +197,7 @@ TEST_F(SpendingTest, APlainPaymentShowsItsOwnPanelsAndRemembersNothing) {
     EXPECT_TRUE(shown("PayPoor"));
     EXPECT_FALSE(shown("Poor"));
     EXPECT_EQ(takeLog(), std::vector<std::string>{"info 金币不足，无法扣除！"});
-    EXPECT_EQ(store().toJson(), (json{{"PlayerCoins", 0}}));
+    EXPECT_EQ(preferencesJson(store()), (json{{"PlayerCoins", 0}}));
 }
 
 TEST_F(SpendingTest, MissingReferencesAreReportedAndChargeNothing) {

@@ -1,3 +1,4 @@
+#include "app/dumps.h"
 #include "coins/CoinsManager.h"
 #include "flow/CountdownTimer.h"
 #include "flow/LoadingScreen.h"
@@ -250,7 +251,8 @@ TEST_F(FlowTest, ReloadRestoresTheSceneDataWhileTheStoreKeepsWhatWasWritten) {
 
     frames(1); // the rebuilt wallet starts from the store
     EXPECT_EQ(game().findByPath("Coins")->getComponent<TextLabel>()->text, "300");
-    EXPECT_EQ(game().store().toJson(), (nlohmann::json{{"ClickCount_0", 7}, {"PlayerCoins", 300}}));
+    EXPECT_EQ(preferencesJson(game().store()),
+              (nlohmann::json{{"ClickCount_0", 7}, {"PlayerCoins", 300}}));
     EXPECT_TRUE(log().empty());
 }
 

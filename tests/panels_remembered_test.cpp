@@ -1,6 +1,7 @@
 // The panel switches and the delayed panel, and what they remember in the store across a
 // scene reload and a relaunch on the same data folder.
 
+#include "app/dumps.h"
 #include "panels/Ate.h"
 #include "panels/Ate2.h"
 #include "panels/Ate3.h"
@@ -39,7 +40,7 @@ TEST_F(PanelsRememberedTest, AnAteSwitchIsRepeatedAtEveryStartOfAnyAte) {
     EXPECT_FALSE(shown("Both")); // in both lists: the hide list comes second
     EXPECT_FALSE(shown("C"));
     EXPECT_EQ(takeLog(), std::vector<std::string>{kNoUIObject});
-    EXPECT_EQ(store().toJson(), (json{{"UIState", 1}}));
+    EXPECT_EQ(preferencesJson(store()), (json{{"UIState", 1}}));
     EXPECT_FALSE(store().hasUnsavedChanges());
 
     game().scenes().loadScene("Ate");
@@ -110,7 +111,7 @@ TEST_F(PanelsRememberedTest, TheSignInFlagIsOneSwitchForAte3AndShowUIAfterDelay)
     EXPECT_TRUE(shown("Switched"));
     EXPECT_FALSE(shown("Badge"));
     EXPECT_FALSE(shown("Delayed"));
-    EXPECT_EQ(store().toJson(), (json{{"签到", 1}}));
+    EXPECT_EQ(preferencesJson(store()), (json{{"签到", 1}}));
 
     // Relaunched: both show their panels at start, the delayed one before its wait.
     open("SignInPanels", data.path());
@@ -120,7 +121,7 @@ TEST_F(PanelsRememberedTest, TheSignInFlagIsOneSwitchForAte3AndShowUIAfterDelay)
     EXPECT_FALSE(shown("Badge"));
     script<ShowUIAfterDelay>("Panels").HideUI();
     EXPECT_FALSE(shown("Delayed"));
-    EXPECT_EQ(store().toJson(), (json{{"签到", 0}}));
+    EXPECT_EQ(preferencesJson(store()), (json{{"签到", 0}}));
 
     // Off for both; a finished wait turns it on again for both.
     open("SignInPanels", data.path());
@@ -132,7 +133,7 @@ TEST_F(PanelsRememberedTest, TheSignInFlagIsOneSwitchForAte3AndShowUIAfterDelay)
     EXPECT_FALSE(shown("Delayed"));
     frames(1); // 10 seconds
     EXPECT_TRUE(shown("Delayed"));
-    EXPECT_EQ(store().toJson(), (json{{"签到", 1}}));
+    EXPECT_EQ(preferencesJson(store()), (json{{"签到", 1}}));
 
     open("SignInPanels", data.path());
     frames(1);
@@ -180,7 +181,7 @@ TEST_F(PanelsRememberedTest, WithoutItsPanelTheDelayedPanelFailsWhereItWouldShow
         SCOPED_TRACE(flagged);
         open("Empty");
         if (flagged) store().setInt("签到", 1);
-        const json before = store().toJson();
+        const json before = preferencesJson(store());
         make("Bare").addComponent<ShowUIAfterDelay>().delayTime = 1;
         frames(1);
         const std::vector<std::string> atStart = takeLog();
@@ -191,7 +192,7 @@ TEST_F(PanelsRememberedTest, WithoutItsPanelTheDelayedPanelFailsWhereItWouldShow
         ASSERT_EQ(failed.size(), 1u);
         EXPECT_EQ(failed[0].rfind("error ShowUIAfterDelay", 0), 0u) << failed[0];
         EXPECT_NE(failed[0].find("MissingReferenceError"), std::string::npos) << failed[0];
-        EXPECT_EQ(store().toJson(), before);
+        EXPECT_EQ(preferencesJson(store()), before);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "app/dumps.h"
 #include "engine/disk_data_folder.h"
 #include "engine/preferences_store.h"
 #include "tests/temp_dir.h"
@@ -178,7 +179,7 @@ TEST_F(PreferencesStoreTest, ReloadAfterSaveGivesTheSameEntries) {
     const auto doc = nlohmann::json::parse(text);
     EXPECT_EQ(doc.size(), 2u);
     EXPECT_EQ(doc["tapfall-preferences"], 1);
-    EXPECT_EQ(doc["entries"], PreferencesStore(folder, log, "prefs.json").toJson());
+    EXPECT_EQ(doc["entries"], preferencesJson(PreferencesStore(folder, log, "prefs.json")));
     EXPECT_TRUE(doc["entries"]["PlayerCoins"].is_number_integer());
     EXPECT_TRUE(doc["entries"]["LooksLikeANumber"].is_string());
 }

@@ -5,6 +5,7 @@
 #include "tests/runner_play.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace tapfall::testing {
 namespace {

@@ -258,7 +258,7 @@ RecordedSession playAndRecord(const fs::path& data, std::uint64_t seed) {
     EXPECT_TRUE(file.finish());
     session.file = fileText();
     session.tree = treeDump(game);
-    session.prefs = game.store().toJson();
+    session.prefs = preferencesJson(game.store());
     return session;
 }
 

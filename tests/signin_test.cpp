@@ -1,3 +1,4 @@
+#include "app/dumps.h"
 #include "signin/DelayedUIShow.h"
 #include "signin/SignInManager.h"
 
@@ -172,7 +173,7 @@ TEST_F(SignInTest, AStoredEntryThatIsNoDateIsReportedAndTheNextSignInReplacesIt)
             store().setString(SignInManager::kLastSignInDateKey, c.entry);
         else
             store().setInt(SignInManager::kLastSignInDateKey, 5);
-        const nlohmann::json before = store().toJson();
+        const nlohmann::json before = preferencesJson(store());
         // A streak at the threshold: the start-up check congratulates unless it is skipped.
         tracker().consecutiveDays = 7;
         frames(1);
@@ -184,7 +185,7 @@ TEST_F(SignInTest, AStoredEntryThatIsNoDateIsReportedAndTheNextSignInReplacesIt)
             EXPECT_EQ(log[0].rfind("error SignInManager: \"LastSignInDate\" holds \"", 0), 0u)
                 << log[0];
         }
-        EXPECT_EQ(store().toJson(), before);
+        EXPECT_EQ(preferencesJson(store()), before);
 
         tracker().SignIn();
         EXPECT_EQ(tracker().consecutiveDays, 1);
