@@ -241,7 +241,7 @@ private:
         out.tag = value(o, "tag", out.tag, path);
         out.active = value(o, "active", out.active, path);
         out.position = value(o, "position", out.position, path);
-        out.rotation = value(o, "rotation", out.rotation, path);
+        if (o.find("rotation")) out.rotation = Quat::fromEuler(value(o, "rotation", Vec3{}, path));
         out.scale = value(o, "scale", out.scale, path);
         if (const JsonValue* r = o.find("rect")) out.rect = readRect(*r, path);
 

@@ -16,7 +16,7 @@ SceneObject& SceneBuilder::build(const ObjectData& data, SceneObject* parent, Sc
     object.activeSelf_ = data.active;
     object.tag_ = data.tag;
     object.localPosition_ = data.position;
-    object.localRotation_ = Quat::fromEuler(data.rotation);
+    object.localRotation_ = data.rotation;
     object.localScale_ = data.scale;
     object.rect_ = data.rect;
     if (!data.id.empty()) scope.add(data.idIndex, object);
@@ -43,11 +43,11 @@ SceneObject& SceneBuilder::build(const ObjectData& data, SceneObject* parent, Sc
     return object;
 }
 
-void SceneBuilder::finish(const std::vector<SceneObject*>& built) {
+void SceneBuilder::finish(std::span<SceneObject* const> built) {
     for (const FieldWork& w : work_) {
         for (const FieldData& f : w.data->fields)
             f.field->assign(*w.component, f.value, *w.scope);
-        if (!dynamic_cast<Script*>(w.component)) w.component->onAttach();
+        if (!w.data->cls->isScript) w.component->onAttach();
     }
     // The roots were built inactive; now they take their authored state, which runs the
     // creation and enable steps of every active script in tree order.
@@ -59,7 +59,7 @@ void SceneBuilder::finish(const std::vector<SceneObject*>& built) {
 }
 
 void SceneBuilder::buildScene(const SceneData& scene) {
-    Scope& scope = *scopes_.emplace_back(std::make_unique<Scope>());
+    Scope scope;
     std::vector<SceneObject*> roots;
     for (const ObjectData& root : scene.roots)
         roots.push_back(&build(root, nullptr, scope));
@@ -68,7 +68,7 @@ void SceneBuilder::buildScene(const SceneData& scene) {
 
 SceneObject& SceneBuilder::buildCopy(const ObjectTemplate& from, Vec3 position, Quat rotation,
                                      SceneObject* parent) {
-    Scope& scope = *scopes_.emplace_back(std::make_unique<Scope>());
+    Scope scope;
     SceneObject& root = build(from.root, parent, scope);
     if (parent) {
         root.setPosition(position);
@@ -77,7 +77,8 @@ SceneObject& SceneBuilder::buildCopy(const ObjectTemplate& from, Vec3 position, 
         root.localPosition_ = position;
         root.localRotation_ = rotation;
     }
-    finish({&root});
+    SceneObject* const built = &root;
+    finish({&built, 1});
     return root;
 }
 

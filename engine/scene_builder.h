@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace tapfall {
@@ -36,10 +37,10 @@ private:
     };
 
     SceneObject& build(const ObjectData& data, SceneObject* parent, Scope& scope);
-    void finish(const std::vector<SceneObject*>& built);
+    void finish(std::span<SceneObject* const> built);
 
     Game& game_;
-    std::vector<std::unique_ptr<Scope>> scopes_;
+    std::vector<std::unique_ptr<Scope>> scopes_; // of the templates placed in the file
     std::vector<FieldWork> work_;
 };
 

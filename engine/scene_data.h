@@ -53,7 +53,7 @@ struct ObjectData {
     std::string tag = "Untagged";
     bool active = true;
     Vec3 position;
-    Vec3 rotation; // Euler angles in degrees
+    Quat rotation; // read as Euler angles in degrees
     Vec3 scale = Vec3::one();
     std::optional<UiRect> rect;
     std::vector<ComponentData> components;
