@@ -84,10 +84,10 @@ void refuseRepeatedKeys(const JsonValue& root, const std::string& shown) {
     if (const auto k = repeatedKey(root, true)) throw ContentError(shown + ": " + givenTwice(*k));
 }
 
-// The members of an object in the order of their keys, as errors name them.
-std::vector<const JsonMember*> sortedMembers(const JsonValue& object) {
-    std::vector<const JsonMember*> out;
-    out.reserve(object.members().size());
+// The members of an object in the order of their keys, as errors name them, into `out`.
+const std::vector<const JsonMember*>& sortedMembers(const JsonValue& object,
+                                                    std::vector<const JsonMember*>& out) {
+    out.clear();
     for (const JsonMember& m : object.members())
         out.push_back(&m);
     std::stable_sort(out.begin(), out.end(),
@@ -304,7 +304,7 @@ private:
         if (const JsonValue* list = json.find("components"))
             for (std::size_t i = 0; i < o.components.size(); ++i) {
                 ComponentData& c = o.components[i];
-                for (const JsonMember* m : sortedMembers(list->items()[i])) {
+                for (const JsonMember* m : sortedMembers(list->items()[i], sorted_)) {
                     if (m->key == "class") continue;
                     FieldData field{c.cls->field(m->key), {}};
                     std::string why;
@@ -325,6 +325,7 @@ private:
     // The classes on each object with an id, looked up for every reference checked. Each list of
     // classes, which objects mostly share, is kept once: a lookup touches little memory.
     std::unordered_map<std::string, IdentifiedObject> ids_;
+    std::vector<const JsonMember*> sorted_; // a component's fields, reused for each
     std::set<std::vector<const ClassInfo*>> classLists_;
 };
 
@@ -481,7 +482,8 @@ SkyMaterial& Content::skyMaterial(const std::string& path) {
                                   "\"horizon\": ...}");
     SkyMaterial sky;
     sky.path = path;
-    for (const JsonMember* m : sortedMembers(root)) {
+    std::vector<const JsonMember*> sorted;
+    for (const JsonMember* m : sortedMembers(root, sorted)) {
         const std::string_view k = m->key;
         const JsonValue& v = m->value;
         if (k == "color") {
@@ -516,7 +518,8 @@ const Material& Content::material(const std::string& path) {
     auto m = std::make_unique<Material>();
     m->path = path;
     if (!doc.root().isObject()) throw ContentError(path + ": expected a material {\"color\": ...}");
-    for (const JsonMember* member : sortedMembers(doc.root())) {
+    std::vector<const JsonMember*> sorted;
+    for (const JsonMember* member : sortedMembers(doc.root(), sorted)) {
         std::string why;
         if (member->key != "color")
             throw ContentError(path + ": unknown key \"" + std::string(member->key) + "\"");

@@ -8,8 +8,10 @@
 
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -20,20 +22,32 @@ struct FieldInfo;
 class ObjectTemplate;
 
 // A field's value decoded once from scene data, in the form its codec keeps it (the field's
-// own type, or for references the place of their object in the file). Copies share the value.
+// own type, or for references the place of their object in the file). Small plain values (a
+// number, a vector, a colour, a reference) are kept in place; others once, shared by copies.
 class FieldValue {
 public:
     template <class V>
     void set(V v) {
-        held_ = std::make_shared<const V>(std::move(v));
+        if constexpr (kept<V>)
+            new (small_) V(v);
+        else
+            shared_ = std::make_shared<const V>(std::move(v));
     }
     template <class V>
     const V& get() const {
-        return *static_cast<const V*>(held_.get());
+        if constexpr (kept<V>)
+            return *std::launder(reinterpret_cast<const V*>(small_));
+        else
+            return *static_cast<const V*>(shared_.get());
     }
 
 private:
-    std::shared_ptr<const void> held_;
+    template <class V>
+    static constexpr bool kept = std::is_trivially_copyable_v<V> && sizeof(V) <= 16 &&
+                                 alignof(V) <= alignof(std::max_align_t);
+
+    alignas(std::max_align_t) unsigned char small_[16] = {};
+    std::shared_ptr<const void> shared_;
 };
 
 struct FieldData {
