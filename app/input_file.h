@@ -6,6 +6,7 @@
 
 #include "engine/device.h"
 #include "engine/input.h"
+#include "engine/math.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,6 +1,9 @@
 #include "app/options.h"
 
 #include "engine/clock.h"
+#include "engine/input.h"
+#include "engine/math.h"
+#include "engine/time.h"
 
 #include <charconv>
 #include <cmath>

@@ -2,6 +2,8 @@
 
 #include "app/options.h"
 #include "engine/game.h"
+#include "engine/input.h"
+#include "engine/scene_manager.h"
 
 namespace tapfall {
 

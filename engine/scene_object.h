@@ -32,8 +32,7 @@ protected:
     virtual void onRemove() {}
 
 private:
-    friend class Game;
-    friend class SceneBuilder;
+    friend class SceneGraph; // links a component to its object and tells it of its life
     SceneObject* object_ = nullptr;
 };
 
@@ -110,8 +109,7 @@ public:
     bool destroyRequested() const { return destroyRequested_; }
 
 private:
-    friend class Game;
-    friend class SceneBuilder;
+    friend class SceneGraph; // the links between objects, their flags and their components
     // Tells the physics worlds, which bring colliders up to date before their next use.
     void moved();
 

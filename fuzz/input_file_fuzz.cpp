@@ -4,6 +4,7 @@
 
 #include "app/input_file.h"
 #include "app/options.h"
+#include "engine/input.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,5 +1,6 @@
 #include "platform/audio.h"
 
+#include "engine/assets.h"
 #include "platform/mixer.h"
 
 #include <SDL.h>

@@ -1,6 +1,7 @@
 // The desktop's input as the game gets it: window pixels onto the game's screen, and the
 // keys' smoothed axes.
 
+#include "engine/math.h"
 #include "engine/ui.h"
 #include "platform/input_mapping.h"
 

@@ -1,3 +1,4 @@
+#include "engine/math.h"
 #include "engine/random.h"
 
 #include <climits>

@@ -3,7 +3,13 @@
 // them is played by docs_runs_test.cpp; here are the mistakes, the edges and the notation.
 
 #include "app/runner.h"
-#include "engine/engine.h"
+#include "engine/animation.h"
+#include "engine/camera.h"
+#include "engine/field_codec.h"
+#include "engine/game.h"
+#include "engine/math.h"
+#include "engine/scene_object.h"
+#include "engine/ui.h"
 #include "tests/game_fixture.h"
 #include "tests/runner_play.h"
 #include "tests/temp_dir.h"

@@ -2,6 +2,7 @@
 // suite would play it.
 
 #include "app/runner.h"
+#include "engine/ui.h"
 #include "tests/temp_dir.h"
 
 #include <atomic>
