@@ -49,19 +49,21 @@ void ScriptLists::runStarts() {
 }
 
 void ScriptLists::runPhysicsStep() {
+    ErrorGuard& guard = guard_; // kept in a register across the calls
     for (std::size_t i = 0; i < physicsScripts_.size(); ++i) {
         Script* s = physicsScripts_[i];
         if (s->started_ && !s->destroyed_ && s->isActiveAndEnabled())
-            guard_.guard(*s, "onPhysicsStep", [s] { s->onPhysicsStep(); });
+            guard.guard(*s, "onPhysicsStep", [s] { s->onPhysicsStep(); });
     }
 }
 
 void ScriptLists::runFrames() {
     // Scripts created during this loop have not started, so they are skipped.
+    ErrorGuard& guard = guard_; // kept in a register across the calls
     for (std::size_t i = 0; i < frameScripts_.size(); ++i) {
         Script* s = frameScripts_[i];
         if (s->started_ && s->enabled_ && s->objectActive_ && !s->destroyed_)
-            guard_.guard(*s, "onFrame", [s] { s->onFrame(); });
+            guard.guard(*s, "onFrame", [s] { s->onFrame(); });
     }
 }
 
