@@ -6,7 +6,6 @@
 
 #include "engine/device.h"
 #include "engine/input.h"
-#include "engine/math.h"
 
 #include <cstdint>
 #include <filesystem>

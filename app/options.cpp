@@ -2,8 +2,6 @@
 
 #include "engine/clock.h"
 #include "engine/input.h"
-#include "engine/math.h"
-#include "engine/time.h"
 
 #include <charconv>
 #include <cmath>

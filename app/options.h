@@ -3,9 +3,7 @@
 // their values. Each program reads its own flags around these (docs/runner.md,
 // docs/player.md).
 
-#include "engine/device.h"
 #include "engine/game.h"
-#include "engine/log.h"
 #include "engine/ui.h"
 
 #include <cstdint>

@@ -2,8 +2,6 @@
 
 #include "app/options.h"
 #include "engine/game.h"
-#include "engine/input.h"
-#include "engine/scene_manager.h"
 
 namespace tapfall {
 

@@ -16,7 +16,6 @@
 
 #include "app/input_file.h"
 #include "engine/clock.h"
-#include "engine/device.h"
 #include "engine/math.h"
 
 #include <cstdint>

@@ -3,8 +3,6 @@
 // baseline runs them alternately, so that both see the same caches and the same load on the
 // machine, and a ratio of the two means what it says.
 
-#include "engine/clock.h"
-
 #include <benchmark/benchmark.h>
 #include <chrono>
 

@@ -9,11 +9,7 @@
 // objects, each with a script, gives way to an empty one.
 
 #include "bench/bench_content.h"
-#include "engine/clock.h"
 #include "engine/game.h"
-#include "engine/registry.h"
-#include "engine/scene_manager.h"
-#include "engine/time.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

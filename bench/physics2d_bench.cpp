@@ -10,10 +10,8 @@
 // per step ("frame_us", "raw_us") and their ratio ("ratio").
 
 #include "bench/bench_content.h"
-#include "engine/clock.h"
 #include "engine/game.h"
 #include "engine/physics2d.h"
-#include "engine/registry.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>

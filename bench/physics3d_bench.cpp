@@ -11,11 +11,8 @@
 // target is at most 1.5.
 
 #include "bench/bench_content.h"
-#include "engine/clock.h"
 #include "engine/game.h"
-#include "engine/math.h"
 #include "engine/physics3d.h"
-#include "engine/registry.h"
 
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>

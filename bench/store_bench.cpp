@@ -7,7 +7,6 @@
 // Each benchmark also reports "median_us" and "max_us", of the individually timed saves.
 
 #include "engine/disk_data_folder.h"
-#include "engine/log.h"
 #include "engine/preferences_store.h"
 
 #include <algorithm>

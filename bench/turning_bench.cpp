@@ -14,7 +14,6 @@
 #include "bench/bench_content.h"
 #include "bench/bench_timing.h"
 #include "engine/game.h"
-#include "engine/math.h"
 #include "movers/AutoRotate.h"
 
 #include <benchmark/benchmark.h>

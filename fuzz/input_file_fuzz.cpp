@@ -4,7 +4,6 @@
 
 #include "app/input_file.h"
 #include "app/options.h"
-#include "engine/input.h"
 
 #include <cstdint>
 #include <cstdlib>

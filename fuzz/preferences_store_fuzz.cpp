@@ -2,7 +2,6 @@
 // error line and an empty store; a file it accepts must read back the same after a save.
 
 #include "engine/disk_data_folder.h"
-#include "engine/log.h"
 #include "engine/preferences_store.h"
 
 #include <cstdint>

@@ -1,6 +1,5 @@
 #include "platform/audio.h"
 
-#include "engine/assets.h"
 #include "platform/mixer.h"
 
 #include <SDL.h>

@@ -4,9 +4,6 @@
 // The window is the game's whole screen: the sky and the world fill it, the canvas sits in
 // it letterboxed, and UI elements anchored to the screen reach its edges.
 
-#include "engine/assets.h"
-#include "engine/camera.h"
-#include "engine/math.h"
 #include "platform/font_atlas.h"
 #include "platform/view_math.h"
 

@@ -5,7 +5,6 @@
 
 #include "engine/audio.h"
 #include "engine/entity.h"
-#include "engine/scene_object.h"
 
 #include <cstddef>
 #include <span>

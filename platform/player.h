@@ -3,7 +3,6 @@
 // mouse, touch and keys fed to the game, and one call per frame (a browser calls it from its
 // own loop, which cannot block).
 
-#include "engine/math.h"
 #include "platform/input_mapping.h"
 
 #include <SDL.h>

@@ -4,10 +4,7 @@
 // from -1 to 1). They agree with Camera::screenPointToRay, so what is drawn under a point is
 // what a tap there hits.
 
-#include "engine/camera.h"
-#include "engine/errors.h"
 #include "engine/math.h"
-#include "engine/scene_object.h"
 
 #include <array>
 

@@ -2,9 +2,6 @@
 // cross-fades, additive tracks that combine with scripted moves, and its scene data.
 
 #include "engine/animation.h"
-#include "engine/game.h"
-#include "engine/log.h"
-#include "engine/math.h"
 #include "tests/game_fixture.h"
 #include "tests/temp_dir.h"
 

@@ -1,8 +1,6 @@
 // The sound mixer: the arithmetic over sample buffers, and which voices a play starts, restarts
 // and drops.
 
-#include "engine/audio.h"
-#include "engine/game.h"
 #include "game_fixture.h"
 #include "platform/mixer.h"
 

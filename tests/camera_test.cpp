@@ -1,8 +1,6 @@
 // Cameras: the rays through screen points that picking casts, and which camera is the main one.
 
 #include "engine/camera.h"
-#include "engine/game.h"
-#include "engine/math.h"
 #include "game_fixture.h"
 #include "tests/expect_near.h"
 

@@ -3,7 +3,6 @@
 // camera looks and which side of the screen +x is on, gravity in 3D and 2D, and the default
 // sizes of colliders.
 
-#include "engine/math.h"
 #include "tests/expect_near.h"
 #include "tests/runner_play.h"
 #include "tests/temp_dir.h"

@@ -2,10 +2,8 @@
 // durable behind the game's back, and what goes wrong there comes back on the game's thread.
 
 #include "app/runner.h"
-#include "engine/data_folder.h"
 #include "engine/disk_data_folder.h"
 #include "engine/game.h"
-#include "engine/log.h"
 #include "engine/preferences_store.h"
 #include "tests/temp_dir.h"
 

@@ -4,7 +4,6 @@
 
 #include "engine/content.h"
 #include "engine/json_tree.h"
-#include "engine/ui.h"
 #include "tests/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,6 @@
 // The sky cycle, the frame-rate request and the network line.
 
-#include "engine/device.h"
-#include "engine/game.h"
-#include "engine/math.h"
 #include "engine/sky.h"
-#include "engine/time.h"
 #include "movers/FrameRateController.h"
 #include "movers/NetworkChecker.h"
 #include "movers/SkyboxSwitcher.h"

@@ -1,11 +1,6 @@
 // Scene objects and references: destruction, handles that outlive their targets, class-wide
 // instances, searches, transforms, and scene loads.
 
-#include "engine/errors.h"
-#include "engine/game.h"
-#include "engine/math.h"
-#include "engine/scene_manager.h"
-#include "engine/time.h"
 #include "game_fixture.h"
 #include "tests/expect_near.h"
 

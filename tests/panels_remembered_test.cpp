@@ -1,11 +1,6 @@
 // The panel switches and the delayed panel, and what they remember in the store across a
 // scene reload and a relaunch on the same data folder.
 
-#include "engine/errors.h"
-#include "engine/game.h"
-#include "engine/preferences_store.h"
-#include "engine/scene_manager.h"
-#include "engine/time.h"
 #include "panels/Ate.h"
 #include "panels/Ate2.h"
 #include "panels/Ate3.h"

@@ -1,9 +1,7 @@
 // The timed, toggled and contact-driven visibility scripts, on objects built in code. The
 // contact-driven ones run on the real 3D physics world, with kinematic bodies moved by hand.
 
-#include "engine/game.h"
 #include "engine/physics3d.h"
-#include "engine/ui.h"
 #include "panels/ButtonToggleVisibility.h"
 #include "panels/CheckAndHide.h"
 #include "panels/DelayedButtonClick.h"

@@ -1,7 +1,6 @@
 // The desktop's input as the game gets it: window pixels onto the game's screen, and the
 // keys' smoothed axes.
 
-#include "engine/math.h"
 #include "engine/ui.h"
 #include "platform/input_mapping.h"
 

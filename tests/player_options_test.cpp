@@ -1,7 +1,6 @@
 // The desktop player's command line, and where its data lives by default.
 
 #include "app/options.h"
-#include "engine/device.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,5 @@
 // Labels' text: UTF-8 read into characters, lines broken to fit, and placed by alignment.
 
-#include "engine/ui.h"
 #include "platform/text_layout.h"
 
 #include <gtest/gtest.h>

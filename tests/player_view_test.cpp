@@ -3,9 +3,6 @@
 // with their faces turned out.
 
 #include "engine/camera.h"
-#include "engine/game.h"
-#include "engine/math.h"
-#include "engine/render.h"
 #include "game_fixture.h"
 #include "platform/meshes.h"
 #include "platform/view_math.h"

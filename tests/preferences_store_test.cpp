@@ -1,5 +1,4 @@
 #include "engine/disk_data_folder.h"
-#include "engine/log.h"
 #include "engine/preferences_store.h"
 #include "tests/temp_dir.h"
 

@@ -1,4 +1,3 @@
-#include "engine/math.h"
 #include "engine/random.h"
 
 #include <climits>

@@ -1,7 +1,6 @@
 // Network reachability: the decision over the machine's interfaces, and reading them from a
 // tree laid out as /sys/class/net.
 
-#include "engine/device.h"
 #include "platform/reachability.h"
 #include "temp_dir.h"
 

@@ -1,8 +1,6 @@
 // Timed routines and delayed calls: when they end, when they are dropped, and what a fault
 // in one of them does.
 
-#include "engine/game.h"
-#include "engine/scene_manager.h"
 #include "game_fixture.h"
 
 #include <string>

@@ -1,13 +1,8 @@
 // The contact destroyers and the tally of destroyed kinds. Entries into a trigger volume are
 // handed to the destroyer directly, except in the last test, where real bodies enter it.
 
-#include "engine/errors.h"
-#include "engine/game.h"
-#include "engine/math.h"
 #include "engine/physics3d.h"
 #include "engine/render.h"
-#include "engine/scene_manager.h"
-#include "engine/ui.h"
 #include "sandbox/DestroyOnCollision.h"
 #include "sandbox/DestructionManager.h"
 #include "sandbox/MoveObject.h"

@@ -1,8 +1,6 @@
 // The proximity destroyers, on the real 3D physics world: what they take from their overlap
 // sphere, the effect copies, the destruction a frame later, and the shakes.
 
-#include "engine/game.h"
-#include "engine/math.h"
 #include "engine/physics3d.h"
 #include "sandbox/Huei.h"
 #include "sandbox/HueiMod.h"

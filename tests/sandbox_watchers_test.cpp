@@ -1,7 +1,6 @@
 // The completion watchers: Slcz and SLUI fire once every watched object is gone, Dxjc follows
 // whether every watched object is active.
 
-#include "engine/game.h"
 #include "sandbox/Dxjc.h"
 #include "sandbox/SLUI.h"
 #include "sandbox/Slcz.h"

@@ -2,7 +2,6 @@
 // earning by timer, button, spawner and pickup, buying the badges and the rock's removal, a
 // plain payment, and a relaunch on the same data directory.
 
-#include "engine/ui.h"
 #include "tests/runner_play.h"
 
 #include <gtest/gtest.h>

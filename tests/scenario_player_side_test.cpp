@@ -2,8 +2,6 @@
 // phone (the canvas's own), a 19.5:9 phone and a 4:3 tablet. Buttons are tapped at the centre
 // of their rectangle on that screen, as a finger would, so the screen anchoring is played too.
 
-#include "engine/errors.h"
-#include "engine/ui.h"
 #include "tests/runner_play.h"
 #include "tests/temp_dir.h"
 

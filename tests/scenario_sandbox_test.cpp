@@ -1,8 +1,6 @@
 // The game's three destruction sandbox scenes, played through the headless runner.
 
-#include "engine/errors.h"
 #include "engine/math.h"
-#include "engine/ui.h"
 #include "tests/expect_near.h"
 #include "tests/runner_play.h"
 #include "tests/temp_dir.h"

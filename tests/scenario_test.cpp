@@ -2,7 +2,6 @@
 // suite would play it.
 
 #include "app/runner.h"
-#include "engine/ui.h"
 #include "tests/temp_dir.h"
 
 #include <atomic>

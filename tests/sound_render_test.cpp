@@ -2,13 +2,9 @@
 // shows of them, and the record of what a sound player played.
 
 #include "app/runner.h"
-#include "engine/assets.h"
 #include "engine/audio.h"
 #include "engine/camera.h"
-#include "engine/game.h"
-#include "engine/math.h"
 #include "engine/render.h"
-#include "engine/time.h"
 #include "game_fixture.h"
 
 #include <filesystem>

@@ -1,9 +1,6 @@
 #include "platform/web/inspection.h"
 
 #include "engine/game.h"
-#include "engine/math.h"
-#include "engine/scene_manager.h"
-#include "engine/scene_object.h"
 #include "engine/ui.h"
 
 #include <emscripten.h>
