@@ -15,9 +15,27 @@ class EntityTable {
 public:
     explicit EntityTable(Game& game) : game_(game) {}
 
-    // Gives the entity a slot of this table and its game.
-    void add(Entity& entity);
-    void release(Entity& entity);
+    // Gives the entity a slot of this table and its game. Inline, as the release: a scene
+    // load or unload does one of each per object and component.
+    void add(Entity& entity) {
+        std::uint32_t slot;
+        if (!freeSlots_.empty()) {
+            slot = freeSlots_.back();
+            freeSlots_.pop_back();
+        } else {
+            slot = static_cast<std::uint32_t>(slots_.size());
+            slots_.push_back({});
+        }
+        slots_[slot].entity = &entity;
+        entity.game_ = &game_;
+        entity.handle_ = {slot, slots_[slot].generation};
+    }
+    void release(Entity& entity) {
+        Slot& slot = slots_[entity.handle_.slot];
+        slot.entity = nullptr;
+        if (++slot.generation == 0) slot.generation = 1;
+        freeSlots_.push_back(entity.handle_.slot);
+    }
     // The live entity a handle names, or nullptr.
     Entity* at(Handle handle) const {
         if (handle.generation == 0 || handle.slot >= slots_.size()) return nullptr;

@@ -79,7 +79,7 @@ SceneObject& Game::createBuilt(std::string name, SceneObject* parent, bool activ
     return object;
 }
 
-SceneObject& Game::newObject(std::string name) {
+SceneObject& Game::newObject(std::string&& name) {
     auto* object = new SceneObject();
     entities_.add(*object);
     object->setName(std::move(name));

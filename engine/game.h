@@ -220,7 +220,7 @@ private:
     // from their roots in tree order, which runs the creation and enable steps.
     SceneObject& createBuilt(std::string name, SceneObject* parent, bool activeSelf);
     void activateBuilt(SceneObject& root) { graph_.updateActivity(root); }
-    SceneObject& newObject(std::string name);
+    SceneObject& newObject(std::string&& name);
 
     void runPhysicsSteps();
     void runAnimations();

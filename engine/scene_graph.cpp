@@ -6,33 +6,6 @@
 
 namespace tapfall {
 
-void SceneGraph::link(SceneObject& object, SceneObject* parent) {
-    if (parent) {
-        object.parent_ = parent;
-        parent->children_.push_back(&object);
-    } else {
-        addRoot(object);
-    }
-    object.activeInHierarchy_ = !parent || parent->activeInHierarchy_;
-}
-
-void SceneGraph::linkBuilt(SceneObject& object, SceneObject* parent, bool activeSelf) {
-    link(object, parent);
-    object.activeInHierarchy_ = false;
-    object.activeSelf_ = activeSelf;
-}
-
-void SceneGraph::place(SceneObject& object, Vec3 position, Quat rotation, Vec3 scale) {
-    object.localPosition_ = position;
-    object.localRotation_ = rotation;
-    object.localScale_ = scale;
-}
-
-void SceneGraph::link(SceneObject& object, std::unique_ptr<Component> component) {
-    component->object_ = &object;
-    object.components_.push_back(std::move(component));
-}
-
 void SceneGraph::finishAttach(Component& component) {
     const bool active = component.object().activeInHierarchy_;
     if (auto* script = dynamic_cast<Script*>(&component)) {
@@ -41,10 +14,6 @@ void SceneGraph::finishAttach(Component& component) {
         component.onAttach();
         if (active) component.onObjectActivity(true);
     }
-}
-
-void SceneGraph::addRoot(SceneObject& object) {
-    roots_.push_back(&object);
 }
 
 void SceneGraph::removeRoot(SceneObject& object) {

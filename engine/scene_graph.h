@@ -20,21 +20,41 @@ public:
     explicit SceneGraph(ScriptLists& scripts) : scripts_(scripts) {}
 
     // A new object: a root (after the others), or the last child of `parent`; active in the
-    // hierarchy when its parent is.
-    void link(SceneObject& object, SceneObject* parent);
+    // hierarchy when its parent is. The linking members are inline: a scene load calls them
+    // once per object and component.
+    void link(SceneObject& object, SceneObject* parent) {
+        if (parent) {
+            object.parent_ = parent;
+            parent->children_.push_back(&object);
+        } else {
+            addRoot(object);
+        }
+        object.activeInHierarchy_ = !parent || parent->activeInHierarchy_;
+    }
     // The same for an object of a scene file or a template copy: it stays inactive in the
     // hierarchy, with its own flag as authored, until its whole file is built and
     // updateActivity runs on its roots.
-    void linkBuilt(SceneObject& object, SceneObject* parent, bool activeSelf);
+    void linkBuilt(SceneObject& object, SceneObject* parent, bool activeSelf) {
+        link(object, parent);
+        object.activeInHierarchy_ = false;
+        object.activeSelf_ = activeSelf;
+    }
     // Sets the pose of a new object without telling the physics worlds: no collider is on
     // it yet, and one attached later is placed at its object's pose then.
-    static void place(SceneObject& object, Vec3 position, Quat rotation, Vec3 scale);
+    static void place(SceneObject& object, Vec3 position, Quat rotation, Vec3 scale) {
+        object.localPosition_ = position;
+        object.localRotation_ = rotation;
+        object.localScale_ = scale;
+    }
     // A new component on its object, after the others.
-    static void link(SceneObject& object, std::unique_ptr<Component> component);
+    static void link(SceneObject& object, std::unique_ptr<Component> component) {
+        component->object_ = &object;
+        object.components_.push_back(std::move(component));
+    }
     // A linked component's start: a script is created and enabled, an engine component is
     // told it is attached, at once if its object is active.
     void finishAttach(Component& component);
-    void addRoot(SceneObject& object);
+    void addRoot(SceneObject& object) { roots_.push_back(&object); }
     void removeRoot(SceneObject& object);
     // Keeps the object's root alive across scene loads.
     static void keepAlive(SceneObject& object);

@@ -39,9 +39,12 @@ private:
 class SceneObject : public Entity {
 public:
     const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
+    // Copying or moving, never both: a scene load sets both for every object.
+    void setName(const std::string& name) { name_ = name; }
+    void setName(std::string&& name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setTag(const std::string& tag) { tag_ = tag; }
+    void setTag(std::string&& tag) { tag_ = std::move(tag); }
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
 
     bool activeSelf() const { return activeSelf_; }
