@@ -176,7 +176,6 @@ void Game::markDestroyed(SceneObject& object) {
     const auto tree = [&] { return std::span<SceneObject* const>(marked).subspan(first); };
     graph_.deactivate(object);
     scripts_.runDestroySteps(tree());
-    scripts_.markDestroyed(tree());
     SceneGraph::markDestroyed(tree());
     for (SceneObject* o : tree()) {
         for (const auto& c : o->components())

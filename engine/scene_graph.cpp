@@ -113,8 +113,11 @@ void SceneGraph::collectTree(SceneObject& object, std::vector<SceneObject*>& out
 }
 
 void SceneGraph::markDestroyed(std::span<SceneObject* const> tree) {
-    for (SceneObject* o : tree)
+    for (SceneObject* o : tree) {
         o->destroyed_ = true;
+        for (auto& c : o->components_)
+            if (auto* s = dynamic_cast<Script*>(c.get())) ScriptLists::markDestroyed(*s);
+    }
     // A root leaves the list of roots at the sweep; until then roots() passes over it.
     SceneObject& root = *tree.front();
     if (root.parent_) {

@@ -76,8 +76,8 @@ public:
 
     // The object and its descendants, parents first, appended to `out`.
     static void collectTree(SceneObject& object, std::vector<SceneObject*>& out);
-    // Marks a tree destroyed (its root first), takes the root from its parent and tells the
-    // engine components of the tree that they are removed.
+    // Marks a tree (its root first) destroyed, objects and scripts, takes the root from its
+    // parent and tells the engine components of the tree that they are removed.
     static void markDestroyed(std::span<SceneObject* const> tree);
     static bool isDestroyed(const SceneObject& object) { return object.destroyed_; }
     void dropDestroyedRoots();

@@ -77,12 +77,6 @@ void ScriptLists::runDestroySteps(std::span<SceneObject* const> tree) {
     }
 }
 
-void ScriptLists::markDestroyed(std::span<SceneObject* const> tree) {
-    for (SceneObject* o : tree)
-        for (const auto& c : o->components())
-            if (auto* s = dynamic_cast<Script*>(c.get())) s->destroyed_ = true;
-}
-
 bool ScriptLists::takeNewlyMarked() {
     if (doomed_.size() == doomedSeen_) return false;
     doomedSeen_ = doomed_.size();

@@ -42,10 +42,9 @@ public:
 
     // Destruction. The objects of a tree being destroyed are appended to `marked()`, where
     // they wait to be freed; their scripts' destroy steps run, then the scripts are marked
-    // and take part in no step from then on.
+    // with their objects and take part in no step from then on.
     std::vector<SceneObject*>& marked() { return doomed_; }
     void runDestroySteps(std::span<SceneObject* const> tree);
-    void markDestroyed(std::span<SceneObject* const> tree);
     // True once for every batch of objects marked since the last call.
     bool takeNewlyMarked();
     // Whether the marked ones make up enough of the lists (with `roots` root objects) to be
@@ -57,6 +56,8 @@ public:
 
     // What the other parts may ask of a script's life.
     static bool isDestroyed(const Script& script) { return script.destroyed_; }
+    // Marked with its object, by the scene graph's pass over a destroyed tree.
+    static void markDestroyed(Script& script) { script.destroyed_ = true; }
     static bool objectActive(const Script& script) { return script.objectActive_; }
 
 private:
