@@ -86,13 +86,6 @@ SceneObject& Game::newObject(std::string&& name) {
     return *object;
 }
 
-void Game::linkComponent(SceneObject& object, std::unique_ptr<Component> component) {
-    Component& c = *component;
-    entities_.add(c);
-    SceneGraph::link(object, std::move(component));
-    if (auto* script = dynamic_cast<Script*>(&c)) scripts_.add(*script);
-}
-
 void Game::attach(SceneObject& object, std::unique_ptr<Component> component) {
     Component& c = *component;
     linkComponent(object, std::move(component));

@@ -213,7 +213,12 @@ private:
     // Attaching, in two halves: linking gives the component its slot, its object and its
     // place in the script lists; finishing starts it, at once if its object is active. A
     // script attaching at run time does both; a scene file assigns the fields between.
-    void linkComponent(SceneObject& object, std::unique_ptr<Component> component);
+    void linkComponent(SceneObject& object, std::unique_ptr<Component> component) {
+        Component& c = *component;
+        entities_.add(c);
+        SceneGraph::link(object, std::move(component));
+        if (auto* script = dynamic_cast<Script*>(&c)) scripts_.add(*script);
+    }
     void finishAttach(Component& component) { graph_.finishAttach(component); }
     void attach(SceneObject& object, std::unique_ptr<Component> component);
     // The scene builder's objects: inactive until their whole file is built, then activated
