@@ -1,9 +1,18 @@
 #include "app/dumps.h"
 
 #include "engine/audio.h"
-#include "engine/engine.h"
+#include "engine/field_codec.h"
+#include "engine/game.h"
+#include "engine/input.h"
+#include "engine/math.h"
+#include "engine/physics2d.h"
+#include "engine/physics3d.h"
 #include "engine/preferences_store.h"
 #include "engine/render.h"
+#include "engine/scene_manager.h"
+#include "engine/sky.h"
+#include "engine/time.h"
+#include "engine/ui.h"
 
 #include <fstream>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "app/input_file.h"
 
 #include "app/options.h"
-#include "engine/engine.h"
 #include "engine/field_codec.h"
+#include "engine/game.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include "engine/clock.h"
+#include "engine/input.h"
 
 #include <charconv>
 #include <cmath>

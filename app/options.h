@@ -4,6 +4,7 @@
 // docs/player.md).
 
 #include "engine/game.h"
+#include "engine/ui.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -5,8 +5,13 @@
 #include "app/options.h"
 #include "app/store_file.h"
 #include "engine/audio.h"
+#include "engine/content.h"
+#include "engine/device.h"
 #include "engine/disk_data_folder.h"
-#include "engine/engine.h"
+#include "engine/game.h"
+#include "engine/input.h"
+#include "engine/preferences_store.h"
+#include "engine/time.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>

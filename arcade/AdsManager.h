@@ -1,7 +1,7 @@
 #pragma once
 // A place for an advert service in the arcade scene; the game calls none, so it does nothing.
 
-#include "engine/engine.h"
+#include "engine/registry.h"
 
 namespace tapfall {
 

@@ -1,6 +1,11 @@
 #include "arcade/AnimalController.h"
 
 #include "arcade/GameManager.h"
+#include "engine/errors.h"
+#include "engine/field_codec.h"
+#include "engine/game.h"
+#include "engine/random.h"
+#include "engine/render.h"
 
 namespace tapfall {
 

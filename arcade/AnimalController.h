@@ -5,7 +5,9 @@
 // and freezes in place once the game is over. Its first child shows the look that the
 // manager's textureStyle picks, chosen when the animal first starts.
 
-#include "engine/engine.h"
+#include "engine/assets.h"
+#include "engine/physics2d.h"
+#include "engine/registry.h"
 
 #include <vector>
 

@@ -1,6 +1,9 @@
 #include "arcade/ArcadeScoreboard.h"
 
 #include "arcade/GameManager.h"
+#include "engine/field_codec.h"
+#include "engine/game.h"
+#include "engine/preferences_store.h"
 
 namespace tapfall {
 

@@ -5,7 +5,8 @@
 // on across Retry (the pace depends on it); a game's score is what it gained since the scene
 // started.
 
-#include "engine/engine.h"
+#include "engine/registry.h"
+#include "engine/ui.h"
 
 namespace tapfall {
 

@@ -1,5 +1,10 @@
 #include "arcade/CameraShake.h"
 
+#include "engine/game.h"
+#include "engine/math.h"
+#include "engine/random.h"
+#include "engine/time.h"
+
 namespace tapfall {
 
 void CameraShake::describe(ClassBuilder<CameraShake>&) {}

@@ -4,7 +4,7 @@
 // offsets add up: the camera stays where the last one left it. The pipe starts a shake at game
 // over by setting the two fields.
 
-#include "engine/engine.h"
+#include "engine/registry.h"
 
 namespace tapfall {
 

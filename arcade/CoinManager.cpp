@@ -1,6 +1,9 @@
 #include "arcade/CoinManager.h"
 
 #include "coins/CoinsManager.h"
+#include "engine/field_codec.h"
+#include "engine/log.h"
+#include "engine/preferences_store.h"
 
 namespace tapfall {
 

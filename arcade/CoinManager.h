@@ -4,7 +4,7 @@
 // stored at the time of the change, not from the copy, so that a balance the wallet saved
 // meanwhile is never written over.
 
-#include "engine/engine.h"
+#include "engine/registry.h"
 
 namespace tapfall {
 

@@ -1,5 +1,8 @@
 #include "arcade/FacebookShare.h"
 
+#include "engine/field_codec.h"
+#include "engine/game.h"
+
 namespace tapfall {
 
 void FacebookShare::describe(ClassBuilder<FacebookShare>& c) {

@@ -3,7 +3,7 @@
 // registered instance kept alive across scene loads; the copy that comes with a reloaded scene
 // removes its own object.
 
-#include "engine/engine.h"
+#include "engine/registry.h"
 
 #include <string>
 

@@ -1,6 +1,10 @@
 #include "arcade/GameManager.h"
 
 #include "arcade/save_file.h"
+#include "engine/data_folder.h"
+#include "engine/field_codec.h"
+#include "engine/game.h"
+#include "engine/log.h"
 
 #include <string>
 

@@ -11,7 +11,7 @@
 
 #include "arcade/CoinManager.h"
 #include "arcade/GameData.h"
-#include "engine/engine.h"
+#include "engine/registry.h"
 #include "engine/saved_file.h"
 
 #include <optional>

@@ -1,6 +1,9 @@
 #include "arcade/InGameGui.h"
 
 #include "arcade/GameManager.h"
+#include "engine/field_codec.h"
+#include "engine/game.h"
+#include "engine/scene_manager.h"
 
 namespace tapfall {
 

@@ -3,7 +3,9 @@
 // the game-over screen shown; Retry clears the game-over flag and reloads the scene by its build
 // index, so the kept-alive manager carries its score into the new game.
 
-#include "engine/engine.h"
+#include "engine/audio.h"
+#include "engine/registry.h"
+#include "engine/ui.h"
 
 namespace tapfall {
 

@@ -1,5 +1,10 @@
 #include "arcade/ObjectPooling.h"
 
+#include "engine/errors.h"
+#include "engine/field_codec.h"
+#include "engine/game.h"
+#include "engine/math.h"
+
 namespace tapfall {
 
 void ObjectPooling::describe(ClassBuilder<ObjectPooling>& c) {

@@ -4,7 +4,8 @@
 // that finds every copy in flight makes one more. A copy is free while it is inactive;
 // deactivating an animal gives it back.
 
-#include "engine/engine.h"
+#include "engine/assets.h"
+#include "engine/registry.h"
 
 #include <vector>
 

@@ -1,5 +1,8 @@
 #include "arcade/PauseResumeButton.h"
 
+#include "engine/field_codec.h"
+#include "engine/time.h"
+
 namespace tapfall {
 
 void PauseResumeButton::describe(ClassBuilder<PauseResumeButton>& c) {

@@ -2,7 +2,8 @@
 // The arcade pause: its button stops game time under a blackout panel; any of the continue
 // buttons lets it run again at the normal rate.
 
-#include "engine/engine.h"
+#include "engine/registry.h"
+#include "engine/ui.h"
 
 #include <vector>
 

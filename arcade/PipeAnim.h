@@ -3,7 +3,8 @@
 // playAnim is set, every frame starts a routine that plays "PipeAnim" and, 0.33 seconds of
 // game time later, "PipeIdle", and clears the flag.
 
-#include "engine/engine.h"
+#include "engine/animation.h"
+#include "engine/registry.h"
 
 namespace tapfall {
 

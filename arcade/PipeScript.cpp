@@ -3,6 +3,11 @@
 #include "arcade/CameraShake.h"
 #include "arcade/GameManager.h"
 #include "arcade/PipeAnim.h"
+#include "engine/errors.h"
+#include "engine/field_codec.h"
+#include "engine/game.h"
+#include "engine/input.h"
+#include "engine/time.h"
 
 namespace tapfall {
 

@@ -5,7 +5,10 @@
 // back to the pool, catch animation, one point); anything else ends the game (sound, the
 // manager's game-over flag, a camera shake).
 
-#include "engine/engine.h"
+#include "engine/assets.h"
+#include "engine/audio.h"
+#include "engine/math.h"
+#include "engine/registry.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // A place for an in-app purchase service in the arcade scene; the game sells nothing, so it does
 // nothing.
 
-#include "engine/engine.h"
+#include "engine/registry.h"
 
 namespace tapfall {
 

@@ -1,6 +1,8 @@
 #include "arcade/ShopScript.h"
 
 #include "arcade/GameManager.h"
+#include "engine/field_codec.h"
+#include "engine/game.h"
 
 #include <string>
 

@@ -2,7 +2,8 @@
 // The arcade shop: the player's points on a label, a panel that its buttons open and close, and
 // the choice of the animal look, which the manager saves.
 
-#include "engine/engine.h"
+#include "engine/registry.h"
+#include "engine/ui.h"
 
 namespace tapfall {
 

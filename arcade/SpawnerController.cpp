@@ -3,6 +3,11 @@
 #include "arcade/AnimalController.h"
 #include "arcade/GameManager.h"
 #include "arcade/ObjectPooling.h"
+#include "engine/errors.h"
+#include "engine/field_codec.h"
+#include "engine/game.h"
+#include "engine/log.h"
+#include "engine/random.h"
 
 #include <string>
 

@@ -4,7 +4,9 @@
 // swing sound. Between spawns it waits `time` seconds, now and then only 0.8 once the score is
 // above 10, and `time` shrinks by timeReduce at each score milestone, down to minTime.
 
-#include "engine/engine.h"
+#include "engine/assets.h"
+#include "engine/audio.h"
+#include "engine/registry.h"
 
 #include <vector>
 

@@ -1,6 +1,7 @@
 #include "arcade/VeltoAdsManager.h"
 
 #include "arcade/GameManager.h"
+#include "engine/game.h"
 
 namespace tapfall {
 

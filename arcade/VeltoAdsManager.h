@@ -2,7 +2,7 @@
 // The advert hook. It marks the advert moment of its scene, the first game-over frame in which
 // the manager allows adverts, and shows nothing: the game calls no advert service.
 
-#include "engine/engine.h"
+#include "engine/registry.h"
 
 namespace tapfall {
 

@@ -18,7 +18,10 @@
 // the coroutine frame, removal from the waiting list).
 
 #include "bench/bench_content.h"
+#include "engine/clock.h"
+#include "engine/field_codec.h"
 #include "engine/game.h"
+#include "engine/registry.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

@@ -9,8 +9,11 @@
 // disk.
 
 #include "bench/bench_content.h"
+#include "engine/content.h"
+#include "engine/field_codec.h"
 #include "engine/game.h"
 #include "engine/json_tree.h"
+#include "engine/registry.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

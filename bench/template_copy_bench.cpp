@@ -10,8 +10,12 @@
 
 #include "bench/bench_content.h"
 #include "bench/bench_timing.h"
+#include "engine/assets.h"
 #include "engine/content.h"
+#include "engine/field_codec.h"
 #include "engine/game.h"
+#include "engine/registry.h"
+#include "engine/time.h"
 
 #include <benchmark/benchmark.h>
 #include <fstream>

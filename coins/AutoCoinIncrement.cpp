@@ -1,5 +1,8 @@
 #include "coins/AutoCoinIncrement.h"
 
+#include "engine/field_codec.h"
+#include "engine/game.h"
+
 #include <cstdio>
 
 namespace tapfall {

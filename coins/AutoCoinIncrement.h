@@ -3,6 +3,8 @@
 // a while after each credit.
 
 #include "coins/CoinsManager.h"
+#include "engine/registry.h"
+#include "engine/ui.h"
 
 #include <string>
 

@@ -1,5 +1,7 @@
 #include "coins/CoinButtonController.h"
 
+#include "engine/field_codec.h"
+
 namespace tapfall {
 
 void CoinButtonController::describe(ClassBuilder<CoinButtonController>& c) {

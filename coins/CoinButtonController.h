@@ -3,6 +3,8 @@
 // shown for as long as it is locked.
 
 #include "coins/CoinsManager.h"
+#include "engine/registry.h"
+#include "engine/ui.h"
 
 namespace tapfall {
 

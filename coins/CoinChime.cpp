@@ -1,6 +1,9 @@
 #include "coins/CoinChime.h"
 
 #include "coins/CoinsManager.h"
+#include "engine/audio.h"
+#include "engine/field_codec.h"
+#include "engine/preferences_store.h"
 
 namespace tapfall {
 

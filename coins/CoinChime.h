@@ -4,7 +4,8 @@
 // earned it (a button, the timer, a pickup, a spawn). Refused payments have their own sound on
 // the panels that say so.
 
-#include "engine/engine.h"
+#include "engine/assets.h"
+#include "engine/registry.h"
 
 namespace tapfall {
 

@@ -1,5 +1,8 @@
 #include "coins/CoinPickup.h"
 
+#include "engine/field_codec.h"
+#include "engine/game.h"
+
 namespace tapfall {
 
 void CoinPickup::describe(ClassBuilder<CoinPickup>& c) {

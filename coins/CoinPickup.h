@@ -3,6 +3,7 @@
 // trigger volume. It stays where it is and pays again at every new entry.
 
 #include "coins/CoinsManager.h"
+#include "engine/registry.h"
 
 #include <string>
 

@@ -1,5 +1,8 @@
 #include "coins/CoinTrigger.h"
 
+#include "engine/field_codec.h"
+#include "engine/game.h"
+
 namespace tapfall {
 
 void CoinTrigger::describe(ClassBuilder<CoinTrigger>& c) {

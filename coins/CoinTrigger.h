@@ -3,6 +3,7 @@
 // enters it. Without an active wallet it does nothing (and makes none).
 
 #include "coins/CoinsManager.h"
+#include "engine/registry.h"
 
 namespace tapfall {
 

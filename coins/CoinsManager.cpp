@@ -1,5 +1,10 @@
 #include "coins/CoinsManager.h"
 
+#include "engine/field_codec.h"
+#include "engine/game.h"
+#include "engine/log.h"
+#include "engine/preferences_store.h"
+
 namespace tapfall {
 
 void CoinsManager::describe(ClassBuilder<CoinsManager>& c) {

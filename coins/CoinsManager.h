@@ -2,7 +2,8 @@
 // The coin wallet: the game's one persistent coin balance, shown on a text label and stored
 // under "PlayerCoins" at every change, with the panels that report a payment.
 
-#include "engine/engine.h"
+#include "engine/registry.h"
+#include "engine/ui.h"
 
 #include <string>
 

@@ -1,6 +1,8 @@
 #include "coins/NextCreditCountdown.h"
 
 #include "coins/AutoCoinIncrement.h"
+#include "engine/field_codec.h"
+#include "engine/time.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,8 @@
 // first credit `incrementInterval` seconds of game time after the start, each later one
 // `displayDuration` + `incrementInterval` after the one before.
 
-#include "engine/engine.h"
+#include "engine/registry.h"
+#include "engine/ui.h"
 
 namespace tapfall {
 

@@ -1,5 +1,8 @@
 #include "coins/ObjectDestroyer.h"
 
+#include "engine/field_codec.h"
+#include "engine/game.h"
+
 namespace tapfall {
 
 void ObjectDestroyer::describe(ClassBuilder<ObjectDestroyer>& c) {

@@ -4,6 +4,8 @@
 // object's name, so that the object is removed again at every later start.
 
 #include "coins/CoinsManager.h"
+#include "engine/preferences_store.h"
+#include "engine/registry.h"
 
 #include <string>
 

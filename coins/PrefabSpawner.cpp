@@ -1,5 +1,9 @@
 #include "coins/PrefabSpawner.h"
 
+#include "engine/errors.h"
+#include "engine/field_codec.h"
+#include "engine/game.h"
+
 namespace tapfall {
 
 void PrefabSpawner::describe(ClassBuilder<PrefabSpawner>& c) {

@@ -3,6 +3,8 @@
 // spawn point, at the top level of the scene.
 
 #include "coins/CoinsManager.h"
+#include "engine/assets.h"
+#include "engine/registry.h"
 
 namespace tapfall {
 

@@ -1,5 +1,9 @@
 #include "coins/SpendCoinsButton.h"
 
+#include "engine/field_codec.h"
+#include "engine/game.h"
+#include "engine/preferences_store.h"
+
 namespace tapfall {
 
 void SpendCoinsButton::describe(ClassBuilder<SpendCoinsButton>& c) {

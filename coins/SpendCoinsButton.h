@@ -3,6 +3,7 @@
 // remembered in the store so that the panels are shown again at every later start.
 
 #include "coins/CoinsManager.h"
+#include "engine/registry.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,9 @@
 #include "coins/SpendCoinsButtonController.h"
 
+#include "engine/errors.h"
+#include "engine/field_codec.h"
+#include "engine/ui.h"
+
 namespace tapfall {
 
 void SpendCoinsButtonController::describe(ClassBuilder<SpendCoinsButtonController>& c) {

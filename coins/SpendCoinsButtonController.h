@@ -3,6 +3,7 @@
 // this script's own not-enough-coins panel. Nothing is remembered.
 
 #include "coins/CoinsManager.h"
+#include "engine/registry.h"
 
 namespace tapfall {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Entities (scene objects and their components) and the references to them. A reference is
-// a slot and a generation in the game's entity table: once its target is destroyed, the
-// slot's generation moves on and the reference tests as missing.
+// a slot and a generation in the game's entity table (entity_table.h): once its target is
+// destroyed, the slot's generation moves on and the reference tests as missing.
 
 #include "engine/errors.h"
 
@@ -30,7 +30,7 @@ public:
     Handle handle() const { return handle_; }
 
 private:
-    friend class Game;
+    friend class EntityTable;
     Game* game_ = nullptr;
     Handle handle_;
 };

@@ -1,37 +1,41 @@
 #pragma once
-// The running game: the loaded objects and scripts, the frame, and the services scripts use.
-// Class-wide state of the scripts (instance fields, registered instances) lives here too, so
-// that every test can build a fresh game.
+// The running game: the front that scripts, the programs and the tests use. It owns the
+// engine's parts (entity_table.h, scene_graph.h, script_lists.h, scheduler.h, report_bus.h,
+// class_instances.h, error_guard.h) and the services scripts reach (time, log, store, input,
+// scenes, physics, content), and runs the frame over them; docs/engine.md tells the order.
+// Class-wide state of the scripts lives here too, so that every test can build a fresh game.
 
-#include "engine/content.h"
-#include "engine/data_folder.h"
+#include "engine/class_instances.h"
 #include "engine/device.h"
-#include "engine/input.h"
+#include "engine/entity_table.h"
+#include "engine/error_guard.h"
 #include "engine/log.h"
-#include "engine/preferences_store.h"
 #include "engine/random.h"
 #include "engine/registry.h"
+#include "engine/report_bus.h"
+#include "engine/scene_graph.h"
 #include "engine/scene_manager.h"
-#include "engine/script.h"
+#include "engine/scheduler.h"
+#include "engine/script_lists.h"
+#include "engine/sky.h"
 #include "engine/time.h"
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 namespace tapfall {
 
-class Physics3D;
-class Physics2D;
 class AnimationController;
 class AudioSink;
-
-// A trigger or contact report of a physics world, for the scripts on both objects.
-enum class ReportKind { TriggerEnter, TriggerExit, Contact };
+class Content;
+class DataFolder;
+class Input;
+class ObjectTemplate;
+class Physics2D;
+class Physics3D;
+class PreferencesStore;
 
 struct GameOptions {
     std::filesystem::path contentDirectory;
@@ -72,12 +76,12 @@ public:
     // Null when saves live in memory only.
     DataFolder* dataFolder() { return dataFolder_.get(); }
     Random& random() { return random_; }
-    Input& input() { return input_; }
+    Input& input() { return *input_; }
     SceneManager& scenes() { return scenes_; }
     Device& device() { return device_; }
     // The sky in use and the ambient light; each scene load sets its own sky.
     Environment& environment() { return environment_; }
-    Content& content() { return content_; }
+    Content& content() { return *content_; }
     Physics3D& physics3d() { return *physics3d_; }
     Physics2D& physics2d() { return *physics2d_; }
     // Where sound players send what they play: set by the platform that mixes sound, none in
@@ -88,10 +92,14 @@ public:
 
     // Called by the physics worlds while they step; the scripts on both objects hear of it
     // once the worlds have stepped.
-    void queueReport(ReportKind kind, SceneObject& a, SceneObject& b);
+    void queueReport(ReportKind kind, SceneObject& a, SceneObject& b) {
+        reports_.queue(kind, a, b);
+    }
     // Tells the scripts on `to` at once. For a pair that a world ends because one side left
     // it (and may be about to be destroyed): only the remaining side hears of it.
-    void deliverReport(ReportKind kind, SceneObject& to, SceneObject& other);
+    void deliverReport(ReportKind kind, SceneObject& to, SceneObject& other) {
+        reports_.deliver(kind, to, other);
+    }
     // Called by an object whose transform a script changed.
     void objectMoved(SceneObject& object);
     // Animation controllers, advanced after the per-frame steps.
@@ -100,7 +108,7 @@ public:
 
     // True once a scene failed to load because of its data (or an unknown scene was asked
     // for); the runner ends with an error status.
-    bool contentFailed() const { return contentFailed_; }
+    bool contentFailed() const { return scenes_.contentFailed(); }
 
     // Objects.
     SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
@@ -117,27 +125,25 @@ public:
     // game time later.
     void destroy(SceneObject& object, double delay = 0);
     // Keeps the object's root alive across scene loads.
-    void keepAlive(SceneObject& object);
+    void keepAlive(SceneObject& object) { SceneGraph::keepAlive(object); }
 
     // Every loaded root object, in order: the scene's, then those kept alive.
-    std::vector<SceneObject*> roots() const;
-    SceneObject* findByPath(std::string_view path) const;
-    std::vector<SceneObject*> findObjectsWithTag(std::string_view tag) const; // active only
+    std::vector<SceneObject*> roots() const { return graph_.roots(); }
+    SceneObject* findByPath(std::string_view path) const { return graph_.findByPath(path); }
+    // Active objects only.
+    std::vector<SceneObject*> findObjectsWithTag(std::string_view tag) const {
+        return graph_.findObjectsWithTag(tag);
+    }
     // The first script of class T that is enabled on an active object, in creation order.
     template <class T>
     T* findFirstActive() const {
-        for (Script* s : scripts_)
-            if (!s->destroyed_ && s->isActiveAndEnabled())
-                if (auto* t = dynamic_cast<T*>(s)) return t;
-        return nullptr;
+        return scripts_.findFirstActive<T>();
     }
 
     // Class-wide fields.
     template <class T>
     Ref<T>& classInstance() {
-        auto& slot = classInstances_[typeid(T)];
-        if (!slot) slot = std::make_shared<Ref<T>>();
-        return *static_cast<Ref<T>*>(slot.get());
+        return classInstances_.of<T>();
     }
     // A registered instance: the first live one is kept; a later one removes its own object
     // and returns false.
@@ -174,73 +180,55 @@ public:
     // the step and what was missing.
     template <class F>
     void guard(const Component& who, std::string_view step, F&& call) {
-        if (stepTracer_) stepTracer_(who, step);
-        try {
-            call();
-        } catch (const ScriptError& e) {
-            reportScriptError(who, step, e);
-        }
+        guard_.guard(who, step, std::forward<F>(call));
     }
-    void reportScriptError(const Component& who, std::string_view step, const ScriptError& e);
+    void reportScriptError(const Component& who, std::string_view step, const ScriptError& e) {
+        guard_.report(who, step, e);
+    }
     void callOperation(Component& target, const OpInfo& op, const OpArg& arg);
     // An operation of any number of arguments, one value of each of its kinds.
     void callOperationWith(Component& target, const OpInfo& op, const std::vector<OpArg>& args);
 
     // Told of every step of a script, operation and routine resumption as it is about to run
     // (the runner's --trace): the component and the step's name. Unset, it costs one test.
-    using StepTracer = std::function<void(const Component&, std::string_view step)>;
-    void setStepTracer(StepTracer tracer) { stepTracer_ = std::move(tracer); }
+    using StepTracer = ErrorGuard::StepTracer;
+    void setStepTracer(StepTracer tracer) { guard_.setTracer(std::move(tracer)); }
 
     // Routines and delayed calls (Script's helpers land here).
-    void startRoutine(Script& owner, Routine routine);
-    void invoke(Script& owner, std::string_view op, double delay);
+    void startRoutine(Script& owner, Routine routine) {
+        scheduler_.startRoutine(owner, std::move(routine));
+    }
+    void invoke(Script& owner, std::string_view op, double delay) {
+        scheduler_.invoke(owner, op, delay);
+    }
 
-    Entity* entityAt(Handle handle) const;
+    Entity* entityAt(Handle handle) const { return entities_.at(handle); }
 
 private:
+    // An object's own setActive and setParent change the scene graph; the scene builder
+    // attaches components in two halves around the assignment of their fields.
     friend class SceneObject;
-    friend class Script;
     friend class SceneBuilder;
-    friend class SceneManager;
-    friend class Input;
 
-    struct Slot {
-        Entity* entity = nullptr;
-        std::uint32_t generation = 1;
-    };
-    // A waiting routine, delayed call or delayed destruction, in start order.
-    struct Pending {
-        enum class Kind { Routine, Call, Destroy };
-        Kind kind = Kind::Routine;
-        Routine::Handle routine;
-        Script* owner = nullptr;
-        std::string op;
-        double due = 0;              // delayed calls and destructions: game time
-        std::int64_t startFrame = 0; // they never run in the frame that asked for them
-        Ref<SceneObject> target;
-        bool finished = false;
-        bool running = false;
-    };
-
-    void registerEntity(Entity& entity);
-    void releaseEntity(Entity& entity);
+    // Attaching, in two halves: linking gives the component its slot, its object and its
+    // place in the script lists; finishing starts it, at once if its object is active. A
+    // script attaching at run time does both; a scene file assigns the fields between.
+    void linkComponent(SceneObject& object, std::unique_ptr<Component> component) {
+        Component& c = *component;
+        entities_.add(c);
+        SceneGraph::link(object, std::move(component));
+        if (auto* script = dynamic_cast<Script*>(&c)) scripts_.add(*script);
+    }
+    void finishAttach(Component& component) { graph_.finishAttach(component); }
     void attach(SceneObject& object, std::unique_ptr<Component> component);
-    void addScript(Script& script);
-    void addRoot(SceneObject& object);
-    void removeRoot(SceneObject& object);
-    void updateActivity(SceneObject& object);
-    void scriptBecameActive(Script& script);
-    void scriptBecameInactive(Script& script);
-    void endRoutinesOf(const Script& script);
+    // The scene builder's objects: inactive until their whole file is built, then activated
+    // from their roots in tree order, which runs the creation and enable steps.
+    SceneObject& createBuilt(std::string name, SceneObject* parent, bool activeSelf);
+    void activateBuilt(SceneObject& root) { graph_.updateActivity(root); }
+    SceneObject& newObject(std::string&& name);
 
-    void runStarts();
     void runPhysicsSteps();
-    void deliverReports();
-    void runFrames();
     void runAnimations();
-    void runPending();
-    bool isDue(const Pending& p) const;
-    void sweepPending();
     void runEndOfFrame();
     void logDataFolderProblems();
     // Destruction in two passes. Marking runs the destroy steps of a tree, takes it out of the
@@ -250,46 +238,32 @@ private:
     // costs k, not k times the scene.
     void markDestroyed(SceneObject& object);
     void sweepDestroyed();
-    void collectTree(SceneObject& object, std::vector<SceneObject*>& out);
     void enterScene(int buildIndex);
-    void markContentFailed() { contentFailed_ = true; }
 
-    Content content_;
+    std::unique_ptr<Content> content_;
     Log log_;
     std::shared_ptr<DataFolder> dataFolder_; // before the store, which writes through it
     std::unique_ptr<PreferencesStore> store_;
     Random random_;
     Time time_;
-    Input input_;
+    std::unique_ptr<Input> input_;
     Device device_;
     Environment environment_;
     SceneManager scenes_{*this};
     std::unique_ptr<Physics3D> physics3d_;
     std::unique_ptr<Physics2D> physics2d_;
     AudioSink* audioSink_ = nullptr;
-    struct Report {
-        ReportKind kind;
-        Ref<SceneObject> a, b;
-    };
-    std::vector<Report> reports_;
     std::vector<AnimationController*> animators_;
 
-    std::vector<Slot> slots_;
-    std::vector<std::uint32_t> freeSlots_;
-    std::vector<SceneObject*> roots_;
-    std::vector<Script*> scripts_;        // creation order
-    std::vector<Script*> frameScripts_;   // those with a per-frame step, creation order
-    std::vector<Script*> physicsScripts_; // those with a physics step, creation order
-    std::vector<Script*> startPending_;   // created, not started yet
-    std::vector<Pending> pending_;
+    ErrorGuard guard_{log_};
+    EntityTable entities_{*this};
+    Scheduler scheduler_{*this, guard_};
+    ScriptLists scripts_{guard_, scheduler_};
+    SceneGraph graph_{scripts_};
+    ReportBus reports_{guard_};
+    ClassInstances classInstances_;
     std::vector<Ref<SceneObject>> destroyQueue_;
-    std::vector<SceneObject*> doomed_; // marked destroyed, not freed yet
-    std::size_t doomedSeen_ = 0;       // of those, the ones a sweep has seen
-    static constexpr std::size_t kDoomedShare = 8;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> classInstances_;
-    StepTracer stepTracer_;
     double physicsAccumulator_ = 0;
-    bool contentFailed_ = false;
     bool firstFrame_ = true;
 };
 

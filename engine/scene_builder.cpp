@@ -1,5 +1,6 @@
 #include "engine/scene_builder.h"
 
+#include "engine/content.h"
 #include "engine/game.h"
 
 namespace tapfall {
@@ -11,14 +12,10 @@ void SceneBuilder::Scope::add(std::size_t index, SceneObject& object) {
 
 SceneObject& SceneBuilder::build(const ObjectData& data, SceneObject* parent, Scope& scope) {
     // Objects start inactive so that no step runs before the whole file is built.
-    SceneObject& object = game_.createObject(data.name, parent);
-    object.activeInHierarchy_ = false;
-    object.activeSelf_ = data.active;
-    object.tag_ = data.tag;
-    object.localPosition_ = data.position;
-    object.localRotation_ = data.rotation;
-    object.localScale_ = data.scale;
-    object.rect_ = data.rect;
+    SceneObject& object = game_.createBuilt(data.name, parent, data.active);
+    object.setTag(data.tag);
+    SceneGraph::place(object, data.position, data.rotation, data.scale);
+    object.setRect(data.rect);
     if (!data.id.empty()) scope.add(data.idIndex, object);
 
     Scope* inner = &scope;
@@ -32,10 +29,7 @@ SceneObject& SceneBuilder::build(const ObjectData& data, SceneObject* parent, Sc
     for (const ComponentData& c : shape->components) {
         std::unique_ptr<Component> component = c.cls->create();
         Component* raw = component.get();
-        game_.registerEntity(*raw);
-        raw->object_ = &object;
-        object.components_.push_back(std::move(component));
-        if (auto* script = dynamic_cast<Script*>(raw)) game_.addScript(*script);
+        game_.linkComponent(object, std::move(component));
         work_.push_back({raw, &c, inner});
     }
     for (const ObjectData& child : shape->children)
@@ -47,15 +41,12 @@ void SceneBuilder::finish(std::span<SceneObject* const> built) {
     for (const FieldWork& w : work_) {
         for (const FieldData& f : w.data->fields)
             f.field->assign(*w.component, f.value, *w.scope);
-        if (!w.data->cls->isScript) w.component->onAttach();
+        game_.finishAttach(*w.component);
     }
     // The roots were built inactive; now they take their authored state, which runs the
     // creation and enable steps of every active script in tree order.
-    for (SceneObject* root : built) {
-        const bool authored = root->activeSelf_;
-        root->activeSelf_ = false;
-        root->setActive(authored);
-    }
+    for (SceneObject* root : built)
+        game_.activateBuilt(*root);
 }
 
 void SceneBuilder::buildScene(const SceneData& scene) {
@@ -74,8 +65,7 @@ SceneObject& SceneBuilder::buildCopy(const ObjectTemplate& from, Vec3 position, 
         root.setPosition(position);
         root.setRotation(rotation);
     } else {
-        root.localPosition_ = position;
-        root.localRotation_ = rotation;
+        SceneGraph::place(root, position, rotation, root.localScale());
     }
     SceneObject* const built = &root;
     finish({&built, 1});

@@ -1,5 +1,6 @@
 #include "engine/scene_manager.h"
 
+#include "engine/content.h"
 #include "engine/game.h"
 
 namespace tapfall {
@@ -21,7 +22,7 @@ bool SceneManager::prepare(int buildIndex, std::string_view asked) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(sceneNames().size())) {
         game_.log().error("Scene \"" + std::string(asked) +
                           "\" cannot be loaded: it is not in the scene list");
-        game_.markContentFailed();
+        contentFailed_ = true;
         return false;
     }
     try {
@@ -30,7 +31,7 @@ bool SceneManager::prepare(int buildIndex, std::string_view asked) {
     } catch (const ContentError& e) {
         game_.log().error(std::string("Scene \"") + std::string(asked) +
                           "\" cannot be loaded: " + e.what());
-        game_.markContentFailed();
+        contentFailed_ = true;
         return false;
     }
 }

@@ -40,6 +40,9 @@ public:
 
     const std::string& activeSceneName() const;
     int activeSceneIndex() const { return active_; }
+    // True once a scene failed to load because of its data (or an unknown scene was asked
+    // for).
+    bool contentFailed() const { return contentFailed_; }
 
 private:
     friend class Game;
@@ -51,6 +54,7 @@ private:
     int active_ = -1;
     std::optional<int> requested_;
     std::vector<std::shared_ptr<AsyncLoad>> loads_;
+    bool contentFailed_ = false;
 };
 
 } // namespace tapfall

@@ -17,7 +17,7 @@ const std::string& Component::className() const {
 void SceneObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    game().updateActivity(*this);
+    game().graph_.updateActivity(*this);
 }
 
 void SceneObject::setParent(SceneObject* parent) {
@@ -31,14 +31,14 @@ void SceneObject::setParent(SceneObject* parent) {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     } else {
-        game().removeRoot(*this);
+        game().graph_.removeRoot(*this);
     }
     parent_ = parent;
     if (parent) {
         parent->children_.push_back(this);
         keptAlive_ = false;
     } else {
-        game().addRoot(*this);
+        game().graph_.addRoot(*this);
     }
     setPosition(worldPosition);
     setRotation(worldRotation);
@@ -46,7 +46,7 @@ void SceneObject::setParent(SceneObject* parent) {
     auto divide = [](float a, float b) { return b == 0 ? a : a / b; };
     setLocalScale({divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
                    divide(worldScale.z, parentScale.z)});
-    game().updateActivity(*this);
+    game().graph_.updateActivity(*this);
 }
 
 void SceneObject::moved() {

@@ -32,17 +32,19 @@ protected:
     virtual void onRemove() {}
 
 private:
-    friend class Game;
-    friend class SceneBuilder;
+    friend class SceneGraph; // links a component to its object and tells it of its life
     SceneObject* object_ = nullptr;
 };
 
 class SceneObject : public Entity {
 public:
     const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
+    // Copying or moving, never both: a scene load sets both for every object.
+    void setName(const std::string& name) { name_ = name; }
+    void setName(std::string&& name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setTag(const std::string& tag) { tag_ = tag; }
+    void setTag(std::string&& tag) { tag_ = std::move(tag); }
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
 
     bool activeSelf() const { return activeSelf_; }
@@ -110,8 +112,7 @@ public:
     bool destroyRequested() const { return destroyRequested_; }
 
 private:
-    friend class Game;
-    friend class SceneBuilder;
+    friend class SceneGraph; // the links between objects, their flags and their components
     // Tells the physics worlds, which bring colliders up to date before their next use.
     void moved();
 

@@ -66,7 +66,7 @@ protected:
     Device& device() const;
 
 private:
-    friend class Game;
+    friend class ScriptLists; // the script's life: created, started, active, destroyed
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;

@@ -1,5 +1,8 @@
 #include "flow/CountdownTimer.h"
 
+#include "engine/field_codec.h"
+#include "engine/scene_manager.h"
+
 #include <cmath>
 #include <cstdio>
 

@@ -1,7 +1,8 @@
 #pragma once
 // A countdown that shows the whole seconds left ("5s") and then changes to a named scene.
 
-#include "engine/engine.h"
+#include "engine/registry.h"
+#include "engine/ui.h"
 
 #include <string>
 

@@ -1,5 +1,10 @@
 #include "flow/GameAudio.h"
 
+#include "engine/field_codec.h"
+#include "engine/game.h"
+#include "engine/preferences_store.h"
+#include "engine/time.h"
+
 #include <algorithm>
 
 namespace tapfall {

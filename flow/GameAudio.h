@@ -4,7 +4,10 @@
 // on when absent; SoundSettings writes them). One for the whole run: the first is kept alive
 // across scene loads, and one that comes with a later scene removes its own object.
 
-#include "engine/engine.h"
+#include "engine/assets.h"
+#include "engine/audio.h"
+#include "engine/registry.h"
+#include "engine/ui.h"
 
 #include <utility>
 #include <vector>

@@ -1,5 +1,7 @@
 #include "flow/LoadingProgress.h"
 
+#include "engine/time.h"
+#include "engine/ui.h"
 #include "flow/LoadingScreen.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 // seconds (the second half). The bar is the children of the object's child "Bar", shown one by
 // one; the text goes to the TextLabel of its child "Label".
 
-#include "engine/engine.h"
+#include "engine/registry.h"
 
 namespace tapfall {
 

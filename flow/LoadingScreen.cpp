@@ -1,5 +1,9 @@
 #include "flow/LoadingScreen.h"
 
+#include "engine/field_codec.h"
+#include "engine/log.h"
+#include "engine/scene_manager.h"
+
 namespace tapfall {
 
 void LoadingScreen::describe(ClassBuilder<LoadingScreen>& c) {

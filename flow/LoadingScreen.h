@@ -2,7 +2,7 @@
 // The loading screen: shown by StartLoading, it loads its scene in the background, holds the
 // new scene back until it is loaded, stays up a while longer, then lets it replace the old.
 
-#include "engine/engine.h"
+#include "engine/registry.h"
 
 #include <string>
 

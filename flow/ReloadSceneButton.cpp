@@ -1,5 +1,8 @@
 #include "flow/ReloadSceneButton.h"
 
+#include "engine/field_codec.h"
+#include "engine/scene_manager.h"
+
 namespace tapfall {
 
 void ReloadSceneButton::describe(ClassBuilder<ReloadSceneButton>& c) {

@@ -1,7 +1,8 @@
 #pragma once
 // A button that loads the current scene again from its scene data.
 
-#include "engine/engine.h"
+#include "engine/registry.h"
+#include "engine/ui.h"
 
 namespace tapfall {
 

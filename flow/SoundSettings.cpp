@@ -1,5 +1,7 @@
 #include "flow/SoundSettings.h"
 
+#include "engine/field_codec.h"
+#include "engine/preferences_store.h"
 #include "flow/GameAudio.h"
 
 namespace tapfall {

@@ -3,7 +3,8 @@
 // it to the store at once ("MusicOn", "SoundOn"; GameAudio acts on them) and shows it on its
 // label, so that the choice is there at the next launch.
 
-#include "engine/engine.h"
+#include "engine/registry.h"
+#include "engine/ui.h"
 
 namespace tapfall {
 

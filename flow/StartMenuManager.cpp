@@ -1,5 +1,8 @@
 #include "flow/StartMenuManager.h"
 
+#include "engine/device.h"
+#include "engine/field_codec.h"
+
 namespace tapfall {
 
 void StartMenuManager::describe(ClassBuilder<StartMenuManager>& c) {

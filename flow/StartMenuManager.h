@@ -2,7 +2,7 @@
 // The start menu: its start button hides the menu and hands the gameplay scene to the
 // loading screen; its quit button ends the application.
 
-#include "engine/engine.h"
+#include "engine/registry.h"
 #include "flow/LoadingScreen.h"
 
 #include <string>

@@ -5,7 +5,11 @@
 // content folder around the scene is written once: most inputs are refused, and take only the
 // loader's time.
 
-#include "engine/engine.h"
+#include "engine/content.h"
+#include "engine/game.h"
+#include "engine/math.h"
+#include "engine/registry.h"
+#include "engine/ui.h"
 #include "tests/field_probe.h"
 
 #include <cstdint>

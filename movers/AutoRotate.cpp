@@ -1,5 +1,8 @@
 #include "movers/AutoRotate.h"
 
+#include "engine/field_codec.h"
+#include "engine/time.h"
+
 namespace tapfall {
 
 void AutoRotate::describe(ClassBuilder<AutoRotate>& c) {

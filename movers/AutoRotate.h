@@ -1,7 +1,7 @@
 #pragma once
 // A steady turn about the object's own vertical axis.
 
-#include "engine/engine.h"
+#include "engine/registry.h"
 
 namespace tapfall {
 

@@ -1,5 +1,7 @@
 #include "movers/Dj3D.h"
 
+#include "engine/field_codec.h"
+#include "engine/time.h"
 #include "movers/hop_step.h"
 
 namespace tapfall {

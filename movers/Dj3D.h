@@ -2,7 +2,8 @@
 // Tapped, it sends another object on a hop along an arc to a target point, landing at the
 // height the hop began from.
 
-#include "engine/engine.h"
+#include "engine/math.h"
+#include "engine/registry.h"
 
 namespace tapfall {
 

@@ -1,5 +1,8 @@
 #include "movers/Drag3DModel.h"
 
+#include "engine/game.h"
+#include "engine/input.h"
+
 #include <cmath>
 #include <limits>
 

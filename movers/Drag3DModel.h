@@ -2,7 +2,9 @@
 // Pressed, the object follows the pointer over the ground plane (y = 0) at its own height,
 // keeping the offset it had from the pointer's ground point at the press, until released.
 
-#include "engine/engine.h"
+#include "engine/camera.h"
+#include "engine/math.h"
+#include "engine/registry.h"
 
 namespace tapfall {
 

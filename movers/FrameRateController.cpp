@@ -1,6 +1,7 @@
 #include "movers/FrameRateController.h"
 
 #include "engine/device.h"
+#include "engine/log.h"
 
 namespace tapfall {
 

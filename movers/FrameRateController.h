@@ -2,7 +2,7 @@
 // Asks the platform for 120 frames per second when its scene starts; a button may ask for
 // another rate.
 
-#include "engine/engine.h"
+#include "engine/registry.h"
 
 namespace tapfall {
 

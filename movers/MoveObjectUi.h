@@ -2,7 +2,9 @@
 // A button sends an object on a hop along an arc to a target point. Each click starts a new
 // hop from wherever the object is, even in the middle of one.
 
-#include "engine/engine.h"
+#include "engine/math.h"
+#include "engine/registry.h"
+#include "engine/ui.h"
 
 namespace tapfall {
 

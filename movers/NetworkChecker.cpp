@@ -1,6 +1,7 @@
 #include "movers/NetworkChecker.h"
 
 #include "engine/device.h"
+#include "engine/log.h"
 
 namespace tapfall {
 

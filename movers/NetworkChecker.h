@@ -1,7 +1,7 @@
 #pragma once
 // Writes the device's network reachability to the log when its scene starts.
 
-#include "engine/engine.h"
+#include "engine/registry.h"
 
 namespace tapfall {
 

@@ -1,5 +1,8 @@
 #include "movers/PlayAnimationOnClick.h"
 
+#include "engine/field_codec.h"
+#include "engine/log.h"
+
 namespace tapfall {
 
 void PlayAnimationOnClick::describe(ClassBuilder<PlayAnimationOnClick>& c) {

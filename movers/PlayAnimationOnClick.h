@@ -1,7 +1,8 @@
 #pragma once
 // A button's operation that cross-fades an animation controller to a named state.
 
-#include "engine/engine.h"
+#include "engine/animation.h"
+#include "engine/registry.h"
 
 namespace tapfall {
 

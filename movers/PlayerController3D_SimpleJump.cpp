@@ -1,5 +1,9 @@
 #include "movers/PlayerController3D_SimpleJump.h"
 
+#include "engine/field_codec.h"
+#include "engine/log.h"
+#include "engine/time.h"
+
 namespace tapfall {
 
 void PlayerController3D_SimpleJump::describe(ClassBuilder<PlayerController3D_SimpleJump>& c) {

@@ -3,7 +3,10 @@
 // something else (its jump animation) has raised it jumpHeight above where the script
 // started; then it is put back at that starting place, on the ground.
 
-#include "engine/engine.h"
+#include "engine/animation.h"
+#include "engine/math.h"
+#include "engine/registry.h"
+#include "engine/ui.h"
 
 namespace tapfall {
 

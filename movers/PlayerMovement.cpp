@@ -1,5 +1,12 @@
 #include "movers/PlayerMovement.h"
 
+#include "engine/field_codec.h"
+#include "engine/game.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/math.h"
+#include "engine/time.h"
+
 namespace tapfall {
 
 void PlayerMovement::describe(ClassBuilder<PlayerMovement>& c) {

@@ -3,7 +3,8 @@
 // axes, through its character mover; off the ground it falls at a steady 10 units a second
 // and does not walk.
 
-#include "engine/engine.h"
+#include "engine/physics3d.h"
+#include "engine/registry.h"
 
 namespace tapfall {
 

@@ -1,5 +1,7 @@
 #include "movers/ReturnWhenFallen.h"
 
+#include "engine/field_codec.h"
+
 namespace tapfall {
 
 void ReturnWhenFallen::describe(ClassBuilder<ReturnWhenFallen>& c) {

@@ -3,7 +3,8 @@
 // more than `fallDistance` below its starting height, it is put back at its starting place
 // (a character walked off the edge of its platform).
 
-#include "engine/engine.h"
+#include "engine/math.h"
+#include "engine/registry.h"
 
 namespace tapfall {
 

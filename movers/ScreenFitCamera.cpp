@@ -1,6 +1,8 @@
 #include "movers/ScreenFitCamera.h"
 
 #include "engine/camera.h"
+#include "engine/input.h"
+#include "engine/log.h"
 
 #include <cmath>
 #include <numbers>

@@ -4,7 +4,8 @@
 // is as wide as the canvas's; on a wider one (a tablet) it keeps its height and shows more at
 // the sides. The camera's scene values are the canvas's view.
 
-#include "engine/engine.h"
+#include "engine/camera.h"
+#include "engine/registry.h"
 
 namespace tapfall {
 

@@ -1,5 +1,10 @@
 #include "movers/SkyboxSwitcher.h"
 
+#include "engine/errors.h"
+#include "engine/field_codec.h"
+#include "engine/game.h"
+#include "engine/time.h"
+
 namespace tapfall {
 
 void SkyboxSwitcher::describe(ClassBuilder<SkyboxSwitcher>& c) {

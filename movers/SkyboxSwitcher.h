@@ -3,7 +3,8 @@
 // transitionDuration, makes that one the sky in use, holds it for switchInterval, and goes
 // on to the next, back to the first after the last.
 
-#include "engine/engine.h"
+#include "engine/registry.h"
+#include "engine/sky.h"
 
 namespace tapfall {
 

@@ -1,7 +1,8 @@
 #pragma once
 // The hop along an arc that Dj3D and MoveObjectUi share.
 
-#include "engine/engine.h"
+#include "engine/math.h"
+#include "engine/scene_object.h"
 
 namespace tapfall {
 

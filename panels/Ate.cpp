@@ -1,5 +1,7 @@
 #include "panels/Ate.h"
 
+#include "engine/preferences_store.h"
+
 namespace tapfall {
 
 void Ate::describe(ClassBuilder<Ate>& c) {

@@ -2,6 +2,7 @@
 // A panel switch that is remembered: once pressed, every Ate repeats its switch when it starts,
 // in every scene, through the shared store key "UIState".
 
+#include "engine/registry.h"
 #include "panels/PanelSwitch.h"
 
 namespace tapfall {

@@ -1,6 +1,7 @@
 #pragma once
 // A panel switch that remembers nothing.
 
+#include "engine/registry.h"
 #include "panels/PanelSwitch.h"
 
 namespace tapfall {

@@ -1,5 +1,7 @@
 #include "panels/Ate3.h"
 
+#include "engine/preferences_store.h"
+
 namespace tapfall {
 
 void Ate3::describe(ClassBuilder<Ate3>& c) {

@@ -2,6 +2,7 @@
 // The sign-in panels' switch: remembered under "签到", the flag it shares with
 // ShowUIAfterDelay. Every Ate3 repeats its switch when it starts while the flag holds 1.
 
+#include "engine/registry.h"
 #include "panels/PanelSwitch.h"
 
 namespace tapfall {

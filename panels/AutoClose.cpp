@@ -1,5 +1,8 @@
 #include "panels/AutoClose.h"
 
+#include "engine/field_codec.h"
+#include "engine/time.h"
+
 namespace tapfall {
 
 void AutoClose::describe(ClassBuilder<AutoClose>& c) {

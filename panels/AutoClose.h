@@ -3,7 +3,7 @@
 // shown (also while the game is paused), or at once through its `Close` operation, which a
 // close button on the panel binds.
 
-#include "engine/engine.h"
+#include "engine/registry.h"
 
 namespace tapfall {
 

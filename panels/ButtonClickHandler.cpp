@@ -1,5 +1,7 @@
 #include "panels/ButtonClickHandler.h"
 
+#include "engine/field_codec.h"
+#include "engine/log.h"
 #include "panels/PanelSwitch.h"
 
 namespace tapfall {

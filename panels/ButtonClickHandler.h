@@ -1,7 +1,7 @@
 #pragma once
 // Shows a list of objects when its button is pressed.
 
-#include "engine/engine.h"
+#include "engine/registry.h"
 
 #include <vector>
 

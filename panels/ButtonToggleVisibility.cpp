@@ -1,5 +1,7 @@
 #include "panels/ButtonToggleVisibility.h"
 
+#include "engine/field_codec.h"
+
 namespace tapfall {
 
 void ButtonToggleVisibility::describe(ClassBuilder<ButtonToggleVisibility>& c) {

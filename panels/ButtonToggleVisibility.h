@@ -3,7 +3,8 @@
 // is hidden. It counts its own clicks rather than looking at the objects: the first click
 // always hides the target.
 
-#include "engine/engine.h"
+#include "engine/registry.h"
+#include "engine/ui.h"
 
 namespace tapfall {
 

@@ -1,5 +1,7 @@
 #include "panels/CheckAndHide.h"
 
+#include "engine/field_codec.h"
+
 namespace tapfall {
 
 void CheckAndHide::describe(ClassBuilder<CheckAndHide>& c) {

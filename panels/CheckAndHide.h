@@ -3,7 +3,7 @@
 // `delayInSeconds` it hides its own object and shows another list. Each later activation
 // repeats the cycle.
 
-#include "engine/engine.h"
+#include "engine/registry.h"
 
 #include <vector>
 

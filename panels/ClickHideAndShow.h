@@ -2,7 +2,7 @@
 // A placeholder that scenes carry: no fields, and nothing happens at its start or on any
 // frame.
 
-#include "engine/engine.h"
+#include "engine/registry.h"
 
 namespace tapfall {
 

@@ -1,5 +1,8 @@
 #include "panels/DelayedButtonClick.h"
 
+#include "engine/field_codec.h"
+#include "engine/log.h"
+
 namespace tapfall {
 
 void DelayedButtonClick::describe(ClassBuilder<DelayedButtonClick>& c) {

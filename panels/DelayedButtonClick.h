@@ -1,7 +1,8 @@
 #pragma once
 // A button that locks itself: a click makes it unusable for `delayTime` seconds.
 
-#include "engine/engine.h"
+#include "engine/registry.h"
+#include "engine/ui.h"
 
 namespace tapfall {
 

@@ -1,5 +1,7 @@
 #include "panels/DelayedDestroy.h"
 
+#include "engine/field_codec.h"
+
 namespace tapfall {
 
 void DelayedDestroy::describe(ClassBuilder<DelayedDestroy>& c) {

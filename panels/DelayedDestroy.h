@@ -2,7 +2,7 @@
 // Destroys its own object, with everything on it, `delayTime` seconds after it starts: an
 // effect or other copy that looks after its own lifetime.
 
-#include "engine/engine.h"
+#include "engine/registry.h"
 
 namespace tapfall {
 

@@ -1,5 +1,7 @@
 #include "panels/DelayedHide.h"
 
+#include "engine/field_codec.h"
+
 namespace tapfall {
 
 void DelayedHide::describe(ClassBuilder<DelayedHide>& c) {

@@ -1,7 +1,7 @@
 #pragma once
 // Hides its own object `delayTime` seconds after it starts, once.
 
-#include "engine/engine.h"
+#include "engine/registry.h"
 
 namespace tapfall {
 

@@ -1,5 +1,8 @@
 #include "panels/HideAndShowOnCollision.h"
 
+#include "engine/field_codec.h"
+#include "engine/log.h"
+
 namespace tapfall {
 
 void HideAndShowOnCollision::describe(ClassBuilder<HideAndShowOnCollision>& c) {

@@ -2,7 +2,7 @@
 // At every contact or trigger entry of its collider: hides one object and shows another, with
 // a log line for each, also when they are already so.
 
-#include "engine/engine.h"
+#include "engine/registry.h"
 
 namespace tapfall {
 

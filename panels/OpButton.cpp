@@ -1,5 +1,7 @@
 #include "panels/OpButton.h"
 
+#include "engine/field_codec.h"
+
 namespace tapfall {
 
 void OpButton::describe(ClassBuilder<OpButton>& c) {

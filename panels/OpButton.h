@@ -1,7 +1,7 @@
 #pragma once
 // Shows one object when its button is pressed; none set, it does nothing.
 
-#include "engine/engine.h"
+#include "engine/registry.h"
 
 namespace tapfall {
 

@@ -2,7 +2,9 @@
 // What the panel switches share: showing or hiding a list of objects, and the switch itself
 // (show one list, then hide the other) of Ate, Ate2 and Ate3.
 
-#include "engine/engine.h"
+#include "engine/field_codec.h"
+#include "engine/log.h"
+#include "engine/registry.h"
 
 #include <vector>
 

@@ -1,5 +1,7 @@
 #include "panels/PauseWhileShown.h"
 
+#include "engine/time.h"
+
 namespace tapfall {
 
 TAPFALL_REGISTER(PauseWhileShown)

@@ -2,7 +2,7 @@
 // Holds the game still while its object is shown: the time scale is 0 from the moment it is
 // shown and back to 1 when it is hidden again (a shop or a menu over a game in play).
 
-#include "engine/engine.h"
+#include "engine/registry.h"
 
 namespace tapfall {
 

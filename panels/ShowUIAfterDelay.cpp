@@ -1,5 +1,8 @@
 #include "panels/ShowUIAfterDelay.h"
 
+#include "engine/field_codec.h"
+#include "engine/preferences_store.h"
+
 namespace tapfall {
 
 void ShowUIAfterDelay::describe(ClassBuilder<ShowUIAfterDelay>& c) {

@@ -3,7 +3,7 @@
 // shared flag "签到" says the sign-in panels are on. Showing it after the wait sets the flag;
 // HideUI hides it and clears the flag, for this script and for every Ate3.
 
-#include "engine/engine.h"
+#include "engine/registry.h"
 
 namespace tapfall {
 

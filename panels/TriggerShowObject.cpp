@@ -1,5 +1,7 @@
 #include "panels/TriggerShowObject.h"
 
+#include "engine/field_codec.h"
+
 namespace tapfall {
 
 void TriggerShowObject::describe(ClassBuilder<TriggerShowObject>& c) {

@@ -2,7 +2,7 @@
 // Shows an object while colliders pass through its trigger volume: shown when one enters,
 // hidden when one leaves, whether or not others are still inside.
 
-#include "engine/engine.h"
+#include "engine/registry.h"
 
 namespace tapfall {
 

@@ -1,5 +1,7 @@
 #include "panels/UIClose.h"
 
+#include "engine/field_codec.h"
+
 namespace tapfall {
 
 void UIClose::describe(ClassBuilder<UIClose>& c) {

@@ -1,7 +1,11 @@
 #include "platform/gl_renderer.h"
 
 #include "engine/camera.h"
+#include "engine/content.h"
+#include "engine/errors.h"
 #include "engine/game.h"
+#include "engine/input.h"
+#include "engine/log.h"
 #include "engine/render.h"
 #include "engine/sky.h"
 #include "engine/ui.h"

@@ -1,6 +1,9 @@
 #include "platform/player.h"
 
+#include "engine/device.h"
 #include "engine/game.h"
+#include "engine/input.h"
+#include "engine/log.h"
 #include "platform/gl_renderer.h"
 
 #include <thread>

@@ -1,5 +1,11 @@
 #include "sandbox/ClickDataManager.h"
 
+#include "engine/errors.h"
+#include "engine/field_codec.h"
+#include "engine/game.h"
+#include "engine/log.h"
+#include "engine/preferences_store.h"
+
 namespace tapfall {
 
 void ClickDataManager::describe(ClassBuilder<ClickDataManager>& c) {

@@ -2,7 +2,8 @@
 // The tap counter manager: one counter per label, shown on its label and stored under
 // "ClickCount_N" at every counted tap. A registered instance: a second one removes its object.
 
-#include "engine/engine.h"
+#include "engine/registry.h"
+#include "engine/ui.h"
 
 #include <string>
 #include <vector>

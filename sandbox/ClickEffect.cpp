@@ -1,5 +1,9 @@
 #include "sandbox/ClickEffect.h"
 
+#include "engine/errors.h"
+#include "engine/field_codec.h"
+#include "engine/game.h"
+#include "engine/time.h"
 #include "sandbox/ClickDataManager.h"
 
 namespace tapfall {

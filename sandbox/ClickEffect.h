@@ -3,8 +3,10 @@
 // a shrink; when the shrink is over, an effect is copied where it stood and the
 // object is hidden.
 
+#include "engine/assets.h"
 #include "engine/audio.h"
-#include "engine/engine.h"
+#include "engine/math.h"
+#include "engine/registry.h"
 
 namespace tapfall {
 

@@ -1,5 +1,7 @@
 #include "sandbox/DestroyOnCollision.h"
 
+#include "engine/field_codec.h"
+#include "engine/game.h"
 #include "engine/render.h"
 #include "sandbox/DestructionManager.h"
 

@@ -2,7 +2,8 @@
 // A contact destroyer: when a collider enters its trigger volume, the object shows an effect,
 // stops being drawn, waits, reports its kind to the tally and destroys itself.
 
-#include "engine/engine.h"
+#include "engine/assets.h"
+#include "engine/registry.h"
 
 #include <string>
 

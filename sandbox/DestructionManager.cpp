@@ -1,5 +1,8 @@
 #include "sandbox/DestructionManager.h"
 
+#include "engine/field_codec.h"
+#include "engine/game.h"
+
 namespace tapfall {
 
 void DestructionManager::describe(ClassBuilder<DestructionManager>& c) {

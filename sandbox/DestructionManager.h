@@ -3,7 +3,8 @@
 // the scene was loaded, each shown on its own label. A registered instance: a second one
 // removes its object.
 
-#include "engine/engine.h"
+#include "engine/registry.h"
+#include "engine/ui.h"
 
 #include <string>
 

@@ -1,5 +1,7 @@
 #include "sandbox/Dxjc.h"
 
+#include "engine/field_codec.h"
+
 #include <algorithm>
 
 namespace tapfall {

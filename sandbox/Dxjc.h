@@ -2,7 +2,7 @@
 // A presence watcher: shows `uiElement` exactly while every watched object is active in the
 // scene, checked on every frame; hides it when it starts.
 
-#include "engine/engine.h"
+#include "engine/registry.h"
 
 #include <vector>
 

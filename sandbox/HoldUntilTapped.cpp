@@ -1,5 +1,6 @@
 #include "sandbox/HoldUntilTapped.h"
 
+#include "engine/field_codec.h"
 #include "engine/physics3d.h"
 
 namespace tapfall {

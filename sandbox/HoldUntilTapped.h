@@ -4,7 +4,9 @@
 // made kinematic (they neither fall nor drift); the first click of `button` lets them all go
 // as the scene had them, and hides the button's object.
 
-#include "engine/engine.h"
+#include "engine/physics3d.h"
+#include "engine/registry.h"
+#include "engine/ui.h"
 
 #include <vector>
 

@@ -1,5 +1,8 @@
 #include "sandbox/HueiMod.h"
 
+#include "engine/field_codec.h"
+#include "engine/game.h"
+#include "engine/physics3d.h"
 #include "sandbox/destroyer_steps.h"
 
 namespace tapfall {

@@ -3,7 +3,9 @@
 // `targetTag` inside its sphere gets a copy of `displayObject` at its position, and the
 // destroyer shakes. The tagged object itself is left alone.
 
-#include "engine/engine.h"
+#include "engine/assets.h"
+#include "engine/math.h"
+#include "engine/registry.h"
 
 #include <string>
 

@@ -1,5 +1,8 @@
 #include "sandbox/MoveObject.h"
 
+#include "engine/field_codec.h"
+#include "engine/time.h"
+
 namespace tapfall {
 
 void MoveObject::describe(ClassBuilder<MoveObject>& c) {

@@ -1,7 +1,8 @@
 #pragma once
 // A constant drift along a direction of the object's own axes, by default straight down.
 
-#include "engine/engine.h"
+#include "engine/math.h"
+#include "engine/registry.h"
 
 namespace tapfall {
 

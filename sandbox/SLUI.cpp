@@ -1,5 +1,7 @@
 #include "sandbox/SLUI.h"
 
+#include "engine/field_codec.h"
+
 namespace tapfall {
 
 void SLUI::describe(ClassBuilder<SLUI>& c) {

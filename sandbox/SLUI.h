@@ -2,7 +2,7 @@
 // A completion watcher: once every watched object is gone (destroyed, or never set), it shows
 // `newObject` and disables itself; its object stays active.
 
-#include "engine/engine.h"
+#include "engine/registry.h"
 
 #include <vector>
 

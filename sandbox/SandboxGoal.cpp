@@ -1,5 +1,6 @@
 #include "sandbox/SandboxGoal.h"
 
+#include "engine/field_codec.h"
 #include "engine/render.h"
 
 namespace tapfall {

@@ -3,7 +3,8 @@
 // targets still standing (neither removed nor hidden) and shows the count; when none is left it
 // shows the goal panel, once per load of the scene (the panel's "play again" button reloads it).
 
-#include "engine/engine.h"
+#include "engine/registry.h"
+#include "engine/ui.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,7 @@
 #include "sandbox/Slcz.h"
 
+#include "engine/field_codec.h"
+
 namespace tapfall {
 
 void Slcz::describe(ClassBuilder<Slcz>& c) {

@@ -2,7 +2,7 @@
 // A completion watcher: once every watched object is gone (destroyed, or never set), it shows
 // `objectToShow` and hides its own object.
 
-#include "engine/engine.h"
+#include "engine/registry.h"
 
 #include <vector>
 

@@ -1,5 +1,8 @@
 #include "sandbox/UIManager.h"
 
+#include "engine/field_codec.h"
+#include "engine/game.h"
+
 namespace tapfall {
 
 void UIManager::describe(ClassBuilder<UIManager>& c) {

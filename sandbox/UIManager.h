@@ -2,7 +2,8 @@
 // The message line: shows a message on its label and clears the label 2 seconds later. A
 // registered instance: a second one removes its object.
 
-#include "engine/engine.h"
+#include "engine/registry.h"
+#include "engine/ui.h"
 
 #include <string>
 

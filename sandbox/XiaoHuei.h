@@ -2,7 +2,8 @@
 // A quiet proximity destroyer: every frame, the first collider of another object inside its
 // sphere gets an effect copy at its place and is destroyed a frame later. It does not shake.
 
-#include "engine/engine.h"
+#include "engine/assets.h"
+#include "engine/registry.h"
 
 namespace tapfall {
 

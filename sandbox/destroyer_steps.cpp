@@ -1,5 +1,10 @@
 #include "sandbox/destroyer_steps.h"
 
+#include "engine/game.h"
+#include "engine/math.h"
+#include "engine/random.h"
+#include "engine/time.h"
+
 namespace tapfall {
 
 Routine destroyWithEffect(Game& game, const ObjectTemplate* effect, Ref<SceneObject> target) {

@@ -1,7 +1,9 @@
 #pragma once
 // The timed routines that the proximity destroyers have in common.
 
-#include "engine/engine.h"
+#include "engine/assets.h"
+#include "engine/routine.h"
+#include "engine/scene_object.h"
 
 namespace tapfall {
 

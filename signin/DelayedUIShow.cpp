@@ -1,5 +1,8 @@
 #include "signin/DelayedUIShow.h"
 
+#include "engine/field_codec.h"
+#include "engine/time.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>

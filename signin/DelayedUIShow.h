@@ -3,7 +3,8 @@
 // shown as hours:minutes:seconds on a label; when it has run out, the target panel is shown
 // and the countdown's own object is hidden for good. Until the first click it waits.
 
-#include "engine/engine.h"
+#include "engine/registry.h"
+#include "engine/ui.h"
 
 #include <string>
 

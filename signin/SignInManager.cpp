@@ -1,5 +1,12 @@
 #include "signin/SignInManager.h"
 
+#include "engine/device.h"
+#include "engine/field_codec.h"
+#include "engine/game.h"
+#include "engine/log.h"
+#include "engine/preferences_store.h"
+#include "engine/ui.h"
+
 #include <charconv>
 #include <optional>
 #include <string>

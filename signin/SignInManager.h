@@ -4,7 +4,7 @@
 // ticks; the streak lives in memory only. A registered instance kept alive across scene loads:
 // a second tracker removes its own object.
 
-#include "engine/engine.h"
+#include "engine/registry.h"
 
 #include <cstdint>
 

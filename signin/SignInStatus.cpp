@@ -1,5 +1,9 @@
 #include "signin/SignInStatus.h"
 
+#include "engine/device.h"
+#include "engine/field_codec.h"
+#include "engine/game.h"
+#include "engine/preferences_store.h"
 #include "signin/SignInManager.h"
 
 #include <string>

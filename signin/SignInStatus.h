@@ -5,7 +5,8 @@
 // signed in already, a message on the screen saying so. It reads the tracker's stored date and
 // streak and changes neither.
 
-#include "engine/engine.h"
+#include "engine/registry.h"
+#include "engine/ui.h"
 
 namespace tapfall {
 

@@ -9,6 +9,9 @@
 
 #include "arcade/GameManager.h"
 #include "arcade/save_file.h"
+#include "engine/data_folder.h"
+#include "engine/game.h"
+#include "engine/log.h"
 #include "tests/temp_dir.h"
 
 #include <cstdint>

@@ -5,6 +5,14 @@
 #include "arcade/ObjectPooling.h"
 #include "arcade/PipeAnim.h"
 #include "arcade_play_fixture.h"
+#include "engine/animation.h"
+#include "engine/audio.h"
+#include "engine/errors.h"
+#include "engine/game.h"
+#include "engine/input.h"
+#include "engine/math.h"
+#include "engine/physics2d.h"
+#include "engine/time.h"
 
 namespace tapfall::testing {
 namespace {

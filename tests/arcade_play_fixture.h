@@ -11,7 +11,10 @@
 // "Animal", launched with a force from 600 to 649 and show sprites/look0.png or look1.png.
 
 #include "arcade/GameManager.h"
-#include "engine/engine.h"
+#include "engine/audio.h"
+#include "engine/errors.h"
+#include "engine/game.h"
+#include "engine/log.h"
 
 #include <cstdint>
 #include <filesystem>

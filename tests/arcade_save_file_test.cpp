@@ -1,3 +1,4 @@
+#include "engine/game.h"
 #include "tests/arcade_fixture.h"
 
 #include <functional>

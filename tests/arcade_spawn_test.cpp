@@ -5,6 +5,14 @@
 #include "arcade/ObjectPooling.h"
 #include "arcade/SpawnerController.h"
 #include "arcade_play_fixture.h"
+#include "engine/assets.h"
+#include "engine/audio.h"
+#include "engine/errors.h"
+#include "engine/game.h"
+#include "engine/math.h"
+#include "engine/physics2d.h"
+#include "engine/render.h"
+#include "engine/scene_manager.h"
 
 #include <set>
 

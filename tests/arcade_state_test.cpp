@@ -1,3 +1,6 @@
+#include "engine/game.h"
+#include "engine/preferences_store.h"
+#include "engine/scene_manager.h"
 #include "tests/arcade_fixture.h"
 
 #include <algorithm>

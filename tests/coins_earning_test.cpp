@@ -7,6 +7,13 @@
 #include "coins/CoinPickup.h"
 #include "coins/CoinTrigger.h"
 #include "coins/PrefabSpawner.h"
+#include "engine/assets.h"
+#include "engine/content.h"
+#include "engine/errors.h"
+#include "engine/game.h"
+#include "engine/math.h"
+#include "engine/preferences_store.h"
+#include "engine/ui.h"
 #include "tests/coins_fixture.h"
 
 #include <functional>

@@ -4,6 +4,12 @@
 // the wallets, labels, panels and the store.
 
 #include "coins/CoinsManager.h"
+#include "engine/errors.h"
+#include "engine/game.h"
+#include "engine/log.h"
+#include "engine/preferences_store.h"
+#include "engine/scene_manager.h"
+#include "engine/ui.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,5 +1,11 @@
 #include "app/dumps.h"
 #include "coins/CoinsManager.h"
+#include "engine/errors.h"
+#include "engine/game.h"
+#include "engine/log.h"
+#include "engine/preferences_store.h"
+#include "engine/scene_manager.h"
+#include "engine/ui.h"
 #include "tests/temp_dir.h"
 
 #include <atomic>

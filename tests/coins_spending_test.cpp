@@ -7,6 +7,10 @@
 #include "coins/ObjectDestroyer.h"
 #include "coins/SpendCoinsButton.h"
 #include "coins/SpendCoinsButtonController.h"
+#include "engine/errors.h"
+#include "engine/game.h"
+#include "engine/preferences_store.h"
+#include "engine/ui.h"
 #include "tests/coins_fixture.h"
 #include "tests/temp_dir.h"
 

@@ -2,7 +2,11 @@
 // A test script with one field of every type scene data can give, for the loader's tests and
 // its fuzz target.
 
-#include "engine/engine.h"
+#include "engine/assets.h"
+#include "engine/field_codec.h"
+#include "engine/math.h"
+#include "engine/registry.h"
+#include "engine/ui.h"
 
 #include <string>
 #include <vector>

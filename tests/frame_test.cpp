@@ -1,6 +1,14 @@
 // The frame itself: the order of the steps, game time and waits, and how a script error ends
 // only the step it happened in.
 
+#include "engine/content.h"
+#include "engine/errors.h"
+#include "engine/game.h"
+#include "engine/input.h"
+#include "engine/math.h"
+#include "engine/scene_manager.h"
+#include "engine/time.h"
+#include "engine/ui.h"
 #include "game_fixture.h"
 
 #include <algorithm>

@@ -1,5 +1,10 @@
 #include "game_fixture.h"
 
+#include "engine/field_codec.h"
+#include "engine/game.h"
+#include "engine/log.h"
+#include "engine/time.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>

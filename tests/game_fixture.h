@@ -3,7 +3,8 @@
 // tests/data/engine, and a probe script that writes each of its steps into one record,
 // together with the error lines of the log, in the order they happened.
 
-#include "engine/engine.h"
+#include "engine/game.h"
+#include "engine/registry.h"
 
 #include <cstdint>
 #include <functional>

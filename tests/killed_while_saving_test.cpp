@@ -8,8 +8,11 @@
 #include "arcade/GameManager.h"
 #include "arcade/save_file.h"
 #include "coins/CoinsManager.h"
+#include "engine/data_folder.h"
 #include "engine/disk_data_folder.h"
-#include "engine/engine.h"
+#include "engine/game.h"
+#include "engine/log.h"
+#include "engine/preferences_store.h"
 #include "tests/temp_dir.h"
 
 #include <algorithm>

@@ -1,7 +1,13 @@
 // The character and object movers: the jump, walking and falling, the drag over the ground
 // plane, the steady turn and the animation button.
 
+#include "engine/animation.h"
+#include "engine/camera.h"
+#include "engine/game.h"
+#include "engine/input.h"
+#include "engine/math.h"
 #include "engine/physics3d.h"
+#include "engine/ui.h"
 #include "movers/AutoRotate.h"
 #include "movers/Drag3DModel.h"
 #include "movers/PlayAnimationOnClick.h"

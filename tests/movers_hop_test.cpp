@@ -1,6 +1,10 @@
 // The hops of Dj3D (tapped) and MoveObjectUi (a button): the arc, its end, the landing
 // height, and what a press or click in the middle of a hop does.
 
+#include "engine/game.h"
+#include "engine/input.h"
+#include "engine/math.h"
+#include "engine/ui.h"
 #include "movers/Dj3D.h"
 #include "movers/MoveObjectUi.h"
 #include "sandbox_fixture.h"

@@ -1,7 +1,11 @@
 // The on-screen axis controls: held through the pointer that went down on them, added to
 // the axis' event value and limited to -1..1.
 
+#include "engine/game.h"
+#include "engine/input.h"
 #include "engine/on_screen_axis.h"
+#include "engine/ui.h"
+#include "engine/ui_rect.h"
 #include "sandbox_fixture.h"
 
 namespace tapfall::testing {

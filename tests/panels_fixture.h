@@ -2,7 +2,10 @@
 // What the panel scripts' tests share: a fresh game per test on the small scenes under
 // tests/data/panels, the log as "level message" lines, and objects built in code.
 
-#include "engine/engine.h"
+#include "engine/errors.h"
+#include "engine/game.h"
+#include "engine/log.h"
+#include "engine/preferences_store.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,8 +1,10 @@
 // The 2D world: gravity and forces on bodies, the kinematic switch, trigger and contact reports
 // to both objects, colliders and objects leaving and coming back, and the point query.
 
-#include "engine/engine.h"
+#include "engine/game.h"
+#include "engine/math.h"
 #include "engine/physics2d.h"
+#include "engine/registry.h"
 
 #include <filesystem>
 #include <fstream>

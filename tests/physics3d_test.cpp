@@ -2,8 +2,10 @@
 // falling bodies, shapes on scaled and rotated objects, the overlap-sphere query and the
 // raycast seeing moves at once, and the character mover against floors, walls and triggers.
 
-#include "engine/engine.h"
+#include "engine/game.h"
+#include "engine/math.h"
 #include "engine/physics3d.h"
+#include "engine/registry.h"
 #include "temp_dir.h"
 
 #include <filesystem>

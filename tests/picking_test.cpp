@@ -3,8 +3,13 @@
 // that was pressed.
 
 #include "engine/camera.h"
+#include "engine/game.h"
+#include "engine/input.h"
+#include "engine/math.h"
 #include "engine/physics2d.h"
 #include "engine/physics3d.h"
+#include "engine/ui.h"
+#include "engine/ui_rect.h"
 #include "game_fixture.h"
 
 #include <string>

@@ -3,7 +3,12 @@
 // tests/data/sandbox (an "Empty" scene, a few fixture scenes and an "Effect" template), the
 // log as "level message" lines, and shortcuts that build objects in code.
 
-#include "engine/engine.h"
+#include "engine/assets.h"
+#include "engine/content.h"
+#include "engine/errors.h"
+#include "engine/game.h"
+#include "engine/log.h"
+#include "engine/math.h"
 #include "tests/temp_dir.h"
 
 #include <filesystem>

@@ -1,7 +1,15 @@
 // The tap sandbox: tap targets, the tap counters and their stored keys, the message line and
 // the drifting mover.
 
+#include "engine/assets.h"
 #include "engine/audio.h"
+#include "engine/errors.h"
+#include "engine/game.h"
+#include "engine/input.h"
+#include "engine/math.h"
+#include "engine/preferences_store.h"
+#include "engine/scene_manager.h"
+#include "engine/ui.h"
 #include "sandbox/ClickDataManager.h"
 #include "sandbox/ClickEffect.h"
 #include "sandbox/DestructionManager.h"

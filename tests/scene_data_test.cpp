@@ -2,7 +2,16 @@
 // click listeners, and bad data refused whole with a message that says where and what.
 
 #include "app/runner.h"
-#include "engine/engine.h"
+#include "engine/assets.h"
+#include "engine/content.h"
+#include "engine/errors.h"
+#include "engine/game.h"
+#include "engine/log.h"
+#include "engine/math.h"
+#include "engine/registry.h"
+#include "engine/scene_manager.h"
+#include "engine/ui.h"
+#include "engine/ui_rect.h"
 #include "tests/expect_near.h"
 #include "tests/field_probe.h"
 

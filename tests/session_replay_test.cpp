@@ -6,7 +6,12 @@
 #include "app/input_file.h"
 #include "app/options.h"
 #include "app/session_recorder.h"
-#include "engine/engine.h"
+#include "engine/device.h"
+#include "engine/game.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/preferences_store.h"
+#include "engine/ui.h"
 #include "tests/runner_play.h"
 
 #include <gtest/gtest.h>

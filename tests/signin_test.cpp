@@ -1,4 +1,13 @@
 #include "app/dumps.h"
+#include "engine/clock.h"
+#include "engine/device.h"
+#include "engine/errors.h"
+#include "engine/game.h"
+#include "engine/log.h"
+#include "engine/preferences_store.h"
+#include "engine/scene_manager.h"
+#include "engine/time.h"
+#include "engine/ui.h"
 #include "signin/DelayedUIShow.h"
 #include "signin/SignInManager.h"
 

@@ -1,7 +1,11 @@
 // The sky material: its blend, the scene's own sky, its look restored at every load, and bad
 // sky files refused with the file and the key.
 
-#include "engine/engine.h"
+#include "engine/game.h"
+#include "engine/log.h"
+#include "engine/math.h"
+#include "engine/scene_manager.h"
+#include "engine/sky.h"
 #include "tests/temp_dir.h"
 
 #include <gtest/gtest.h>
