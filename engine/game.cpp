@@ -151,6 +151,7 @@ void Game::keepAlive(SceneObject& object) {
     while (root->parent_)
         root = root->parent_;
     root->keptAlive_ = true;
+    drawList_.treeChanged(); // the kept roots come after the scene's
 }
 
 std::vector<SceneObject*> Game::roots() const {
@@ -576,6 +577,7 @@ void Game::enterScene(int buildIndex) {
     environment_.setSky(scene.sky.empty() ? nullptr : &content_.skyMaterial(scene.sky));
     environment_.refreshLighting();
     SceneBuilder(*this).buildScene(scene);
+    drawList_.sceneLoaded();
 }
 
 } // namespace tapfall

@@ -6,6 +6,7 @@
 #include "engine/content.h"
 #include "engine/data_folder.h"
 #include "engine/device.h"
+#include "engine/draw_list.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/preferences_store.h"
@@ -78,6 +79,8 @@ public:
     // The sky in use and the ambient light; each scene load sets its own sky.
     Environment& environment() { return environment_; }
     Content& content() { return content_; }
+    // What the renderer draws, kept by the drawn components.
+    DrawList& drawList() { return drawList_; }
     Physics3D& physics3d() { return *physics3d_; }
     Physics2D& physics2d() { return *physics2d_; }
     // Where sound players send what they play: set by the platform that mixes sound, none in
@@ -264,6 +267,7 @@ private:
     Device device_;
     Environment environment_;
     SceneManager scenes_{*this};
+    DrawList drawList_{*this};
     std::unique_ptr<Physics3D> physics3d_;
     std::unique_ptr<Physics2D> physics2d_;
     AudioSink* audioSink_ = nullptr;
