@@ -2,7 +2,10 @@
 // Draws a frame of the game with OpenGL ES 2.0 (the subset WebGL 1 has): the sky, the 3D
 // meshes and the 2D sprites seen by the main camera, then the UI on the 1080 × 1920 canvas.
 // The window is the game's whole screen: the sky and the world fill it, the canvas sits in
-// it letterboxed, and UI elements anchored to the screen reach its edges.
+// it letterboxed, and UI elements anchored to the screen reach its edges. What it draws comes
+// from the game's draw list; the sprites are read when a scene is entered, into one atlas
+// with the font, and each frame's 2D quads go into one buffer, drawn in as few runs of one
+// texture as the drawing order allows.
 
 #include "platform/font_atlas.h"
 #include "platform/sprite_atlas.h"
