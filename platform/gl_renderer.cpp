@@ -242,8 +242,9 @@ void GlRenderer::draw(int drawableWidth, int drawableHeight) {
     drawCalls_ = 0;
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, drawableWidth, drawableHeight);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The sky covers the whole window, opaque: only the depth needs clearing, and the sky is
+    // drawn without blending, which software GL pays for at every pixel.
+    glClear(GL_DEPTH_BUFFER_BIT);
     // The whole window is the game's screen: the sky and the world fill it, as the camera's
     // view fills the screen for a tap; the UI is placed on it by the game's canvas.
     const Canvas& screen = game_.input().canvas();
@@ -256,10 +257,10 @@ void GlRenderer::draw(int drawableWidth, int drawableHeight) {
     glBindBuffer(GL_ARRAY_BUFFER, batchBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                  vertices_.data(), GL_STREAM_DRAW);
+    glDisable(GL_BLEND);
+    drawPass(Pass::Sky, Mat4{});
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-
-    drawPass(Pass::Sky, Mat4{});
     if (mainCamera(game_)) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
