@@ -1,5 +1,6 @@
 #include "engine/draw_list.h"
 
+#include "engine/camera.h"
 #include "engine/game.h"
 #include "engine/render.h"
 #include "engine/ui.h"
@@ -20,6 +21,10 @@ void DrawList::update(const Button& c, bool active) {
 }
 void DrawList::update(const TextLabel& c, bool active) {
     change(c, Kind::Label, active);
+}
+
+void DrawList::update(const Camera& c, bool active) {
+    change(c, Kind::Camera, active);
 }
 
 void DrawList::change(const Component& c, Kind kind, bool active) {
@@ -51,6 +56,13 @@ const std::vector<DrawList::UiElement>& DrawList::uiElements() {
     return ui_;
 }
 
+Camera* DrawList::mainCamera() {
+    refresh();
+    for (Camera* camera : cameras_)
+        if (camera->object().compareTag("MainCamera")) return camera;
+    return cameras_.empty() ? nullptr : cameras_.front();
+}
+
 // One walk of the active part of the tree, in drawing order, picking out the listed objects.
 void DrawList::refresh() {
     if (!stale_) return;
@@ -58,14 +70,16 @@ void DrawList::refresh() {
     meshes_.clear();
     sprites_.clear();
     ui_.clear();
+    cameras_.clear();
     const auto visit = [&](auto& self, const SceneObject& o) -> void {
         if (!o.activeInHierarchy()) return;
         if (objects_.contains(&o)) {
             UiElement element{&o};
+            Camera* camera = nullptr;
             for (const auto& owned : o.components()) {
                 const auto it = members_.find(owned.get());
                 if (it == members_.end()) continue;
-                const Component* c = it->first;
+                Component* c = owned.get();
                 switch (it->second) {
                 case Kind::Mesh:
                     meshes_.push_back(static_cast<const MeshRenderer*>(c));
@@ -82,9 +96,13 @@ void DrawList::refresh() {
                 case Kind::Label:
                     if (!element.label) element.label = static_cast<const TextLabel*>(c);
                     break;
+                case Kind::Camera:
+                    if (!camera) camera = static_cast<Camera*>(c);
+                    break;
                 }
             }
             if (element.panel || element.button || element.label) ui_.push_back(element);
+            if (camera) cameras_.push_back(camera);
         }
         for (const SceneObject* child : o.children())
             self(self, *child);

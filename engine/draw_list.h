@@ -7,6 +7,9 @@
 // frame: the order is worked out again only after something joined, left or moved in the
 // tree. A disabled renderer stays listed; the renderer skips it.
 //
+// The cameras are on it too, so that finding the main camera (for the frame, and for each tap)
+// needs no walk of the tree either.
+//
 // It also tells the renderer when a scene has been loaded, so that the scene's images are
 // ready before its first frame is drawn. Headless runs keep the list all the same.
 
@@ -20,6 +23,7 @@ namespace tapfall {
 class Game;
 class SceneObject;
 class Component;
+class Camera;
 class MeshRenderer;
 class SpriteRenderer;
 class Panel;
@@ -41,6 +45,9 @@ public:
     const std::vector<const MeshRenderer*>& meshes();
     const std::vector<const SpriteRenderer*>& sprites();
     const std::vector<UiElement>& uiElements();
+    // The first camera on an object tagged "MainCamera", else the first camera; nullptr when no
+    // camera is active. (One camera an object: the first attached.)
+    Camera* mainCamera();
 
     // Called by the drawn components as their object's activity changes.
     void update(const MeshRenderer& c, bool active);
@@ -48,6 +55,7 @@ public:
     void update(const Panel& c, bool active);
     void update(const Button& c, bool active);
     void update(const TextLabel& c, bool active);
+    void update(const Camera& c, bool active);
     // An object moved to another parent or a root's place among the roots changed.
     void treeChanged() { stale_ = true; }
 
@@ -61,7 +69,7 @@ public:
     }
 
 private:
-    enum class Kind { Mesh, Sprite, Panel, Button, Label };
+    enum class Kind { Mesh, Sprite, Panel, Button, Label, Camera };
     void change(const Component& c, Kind kind, bool active);
     void refresh();
 
@@ -71,6 +79,7 @@ private:
     std::vector<const MeshRenderer*> meshes_;
     std::vector<const SpriteRenderer*> sprites_;
     std::vector<UiElement> ui_;
+    std::vector<Camera*> cameras_;
     bool stale_ = false;
     std::function<void()> sceneLoaded_;
 };

@@ -250,10 +250,11 @@ void GlRenderer::draw(int drawableWidth, int drawableHeight) {
     const Canvas& screen = game_.input().canvas();
     pixelsPerUnit_ = static_cast<float>(drawableWidth) / screen.screenWidth;
     const float aspect = screen.screenWidth / screen.screenHeight;
-    collect(aspect);
+    const Camera* camera = mainCamera(game_);
+    collect(aspect, camera);
     // New glyphs are rasterised while the labels are laid out; a font that grew moves
     // everything in the atlas, so the frame is gathered again with the new places.
-    if (updateFont()) collect(aspect);
+    if (updateFont()) collect(aspect, camera);
     glBindBuffer(GL_ARRAY_BUFFER, batchBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                  vertices_.data(), GL_STREAM_DRAW);
@@ -261,7 +262,7 @@ void GlRenderer::draw(int drawableWidth, int drawableHeight) {
     drawPass(Pass::Sky, Mat4{});
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    if (mainCamera(game_)) {
+    if (camera) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_TRUE);
@@ -274,11 +275,11 @@ void GlRenderer::draw(int drawableWidth, int drawableHeight) {
     drawPass(Pass::Screen, screenProjection(screen));
 }
 
-void GlRenderer::collect(float aspect) {
+void GlRenderer::collect(float aspect, const Camera* camera) {
     vertices_.clear();
     runs_.clear();
     collectSky();
-    if (const Camera* camera = mainCamera(game_)) {
+    if (camera) {
         viewProjection_ = projectionMatrix(*camera, aspect) * viewMatrix(*camera);
         collectSprites(*camera);
     }

@@ -74,7 +74,7 @@ private:
         GLsizei count;
     };
 
-    void collect(float aspect);
+    void collect(float aspect, const Camera* camera); // aspect: the window's width over height
     void collectSky();
     void collectSprites(const Camera& camera);
     void collectUi();
