@@ -1,8 +1,11 @@
 // The draw list: what it holds, and in which order, always what a walk of the active tree
-// would find, however the tree changes; and the scene loads it reports.
+// would find, however the tree changes; the scene loads it reports; and, in the game's own
+// scenes, that every image drawn was known when its scene was entered.
 
+#include "app/options.h"
 #include "game_fixture.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -112,6 +115,37 @@ TEST_F(DrawListTest, TellsItsListenerOfEachSceneEntered) {
     game->scenes().loadScene("Other");
     frame();
     EXPECT_EQ(loads, 2);
+}
+
+// The renderer reads a scene's images when the scene is entered; one drawn later that the
+// content did not know then would be read in the middle of a frame.
+TEST(GameScenes, DrawOnlyImagesKnownWhenTheSceneWasEntered) {
+    SharedOptions shared;
+    Game game(gameOptions(shared, {}, [](const LogEntry&) {}));
+    std::set<std::string> known;
+    game.drawList().setSceneLoadedListener([&] {
+        for (const Sprite* s : game.content().sprites())
+            known.insert(s->path);
+    });
+    for (const std::string& scene : game.content().sceneNames()) {
+        SCOPED_TRACE(scene);
+        known.clear();
+        if (scene == game.content().sceneNames().front())
+            ASSERT_TRUE(game.start(scene));
+        else
+            game.scenes().loadScene(scene);
+        // Long enough for the arcade to throw its first animals from their templates.
+        for (int frame = 0; frame < 600; ++frame)
+            game.step(kFrame);
+        std::vector<const Sprite*> drawn;
+        for (const SpriteRenderer* r : game.drawList().sprites())
+            drawn.push_back(r->sprite);
+        for (const DrawList::UiElement& e : game.drawList().uiElements())
+            drawn.push_back(e.panel ? e.panel->image : nullptr);
+        for (const Sprite* sprite : drawn)
+            EXPECT_TRUE(!sprite || known.contains(sprite->path)) << sprite->path;
+    }
+    EXPECT_TRUE(known.contains("sprites/arcade/animal_red.png")); // a template's
 }
 
 } // namespace
