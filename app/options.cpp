@@ -156,7 +156,8 @@ const char* const kPlayerUsage =
     "usage: tapfall [--content DIR] [--data DIR] [--scene NAME] [--now \"YYYY-MM-DD HH:MM:SS\"]\n"
     "               [--seed N] [--reachability none|mobile|lan] [--input FILE]\n"
     "               [--window WxH] [--dt S] [--frames N] [--screenshot FILE]\n"
-    "               [--record FILE] [--dump-tree FILE] [--safe-area L,B,R,T]\n";
+    "               [--record FILE] [--dump-tree FILE] [--safe-area L,B,R,T]\n"
+    "               [--draw-calls]\n";
 
 PlayerOptions parsePlayerArguments(const std::vector<std::string>& args) {
     PlayerOptions o;
@@ -177,9 +178,13 @@ PlayerOptions parsePlayerArguments(const std::vector<std::string>& args) {
             o.record = reader.value(flag);
         else if (flag == "--dump-tree")
             o.dumpTree = reader.value(flag);
+        else if (flag == "--draw-calls")
+            o.drawCalls = true;
         else
             throw BadArguments("unknown argument \"" + flag + "\"");
     }
+    if (o.drawCalls && o.frames == 0)
+        throw BadArguments("--draw-calls needs --frames N: the frame to count");
     if (o.screenshot && o.frames == 0)
         throw BadArguments("--screenshot needs --frames N: the frame to take it after");
     // A picture that comes out the same every time: the frame time does not depend on the

@@ -94,6 +94,7 @@ struct PlayerOptions {
     std::optional<double> dt;                      // a fixed frame time instead of the measured one
     std::optional<std::filesystem::path> record;   // the session as an input file, at the end
     std::optional<std::filesystem::path> dumpTree; // the object tree, at the end
+    bool drawCalls = false;                        // the last frame's, in the log
 };
 extern const char* const kPlayerUsage;
 // Throws BadArguments.

@@ -65,6 +65,7 @@ int play(const tapfall::PlayerOptions& o) {
     settings.fixedFrameTime = o.dt;
     settings.frames = o.frames;
     settings.screenshot = o.screenshot;
+    settings.reportsDrawCalls = o.drawCalls;
     settings.beforeFrame = [&](std::int64_t frame) { playback.queueFrame(frame, game); };
     settings.beforeStep = [&](double dt) {
         if (recording) recording->recordFrame(game, dt);

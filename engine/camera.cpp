@@ -41,21 +41,12 @@ Ray Camera::screenPointToRay(Vec2 point, float screenWidth, float screenHeight) 
     return {position + rotation.rotate(local * nearClip), normalized(rotation.rotate(local))};
 }
 
+void Camera::onObjectActivity(bool active) {
+    game().drawList().update(*this, active);
+}
+
 Camera* mainCamera(Game& game) {
-    Camera* first = nullptr;
-    Camera* tagged = nullptr;
-    auto visit = [&](auto& self, const SceneObject& o) -> void {
-        if (tagged || !o.activeInHierarchy()) return;
-        if (auto* camera = o.getComponent<Camera>()) {
-            if (!first) first = camera;
-            if (o.compareTag("MainCamera")) tagged = camera;
-        }
-        for (const SceneObject* c : o.children())
-            self(self, *c);
-    };
-    for (const SceneObject* root : game.roots())
-        visit(visit, *root);
-    return tagged ? tagged : first;
+    return game.drawList().mainCamera();
 }
 
 } // namespace tapfall

@@ -28,6 +28,9 @@ public:
     Ray screenPointToRay(Vec2 point, float screenWidth, float screenHeight) const;
 
     static void describe(ClassBuilder<Camera>& c);
+
+private:
+    void onObjectActivity(bool active) override; // on the draw list while active
 };
 
 // The main camera of the loaded objects, in tree order, or nullptr when no camera is active.

@@ -456,6 +456,14 @@ const SoundClip& Content::sound(const std::string& path) {
     return simpleAsset(sounds_, path, resolve(path));
 }
 
+std::vector<const Sprite*> Content::sprites() const {
+    std::vector<const Sprite*> out;
+    out.reserve(sprites_.size());
+    for (const auto& [path, sprite] : sprites_)
+        out.push_back(sprite.get());
+    return out;
+}
+
 const Sprite& Content::sprite(const std::string& path) {
     return simpleAsset(sprites_, path, resolve(path));
 }

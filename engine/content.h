@@ -40,6 +40,8 @@ public:
     const ObjectTemplate& objectTemplate(const std::string& path);
     const SoundClip& sound(const std::string& path);
     const Sprite& sprite(const std::string& path);
+    // Every sprite read so far: those of the scenes read and of the templates they can copy.
+    std::vector<const Sprite*> sprites() const;
     const Material& material(const std::string& path);
     // Sky materials are changed by scripts while a scene runs (a reference to one stays valid
     // for the life of the game); restoreSkyMaterials gives them back their look as read.

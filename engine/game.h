@@ -7,6 +7,7 @@
 
 #include "engine/class_instances.h"
 #include "engine/device.h"
+#include "engine/draw_list.h"
 #include "engine/entity_table.h"
 #include "engine/error_guard.h"
 #include "engine/log.h"
@@ -82,6 +83,8 @@ public:
     // The sky in use and the ambient light; each scene load sets its own sky.
     Environment& environment() { return environment_; }
     Content& content() { return *content_; }
+    // What the renderer draws, kept by the drawn components.
+    DrawList& drawList() { return drawList_; }
     Physics3D& physics3d() { return *physics3d_; }
     Physics2D& physics2d() { return *physics2d_; }
     // Where sound players send what they play: set by the platform that mixes sound, none in
@@ -125,7 +128,10 @@ public:
     // game time later.
     void destroy(SceneObject& object, double delay = 0);
     // Keeps the object's root alive across scene loads.
-    void keepAlive(SceneObject& object) { SceneGraph::keepAlive(object); }
+    void keepAlive(SceneObject& object) {
+        SceneGraph::keepAlive(object);
+        drawList_.treeChanged(); // the kept roots come after the scene's
+    }
 
     // Every loaded root object, in order: the scene's, then those kept alive.
     std::vector<SceneObject*> roots() const { return graph_.roots(); }
@@ -250,6 +256,7 @@ private:
     Device device_;
     Environment environment_;
     SceneManager scenes_{*this};
+    DrawList drawList_{*this};
     std::unique_ptr<Physics3D> physics3d_;
     std::unique_ptr<Physics2D> physics2d_;
     AudioSink* audioSink_ = nullptr;

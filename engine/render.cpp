@@ -1,5 +1,7 @@
 #include "engine/render.h"
 
+#include "engine/game.h"
+
 #include <array>
 #include <string_view>
 #include <utility>
@@ -28,6 +30,10 @@ void MeshRenderer::describe(ClassBuilder<MeshRenderer>& c) {
 }
 TAPFALL_REGISTER(MeshRenderer)
 
+void MeshRenderer::onObjectActivity(bool active) {
+    game().drawList().update(*this, active);
+}
+
 void SpriteRenderer::describe(ClassBuilder<SpriteRenderer>& c) {
     describeRenderer(c);
     c.field("sprite", &SpriteRenderer::sprite);
@@ -35,6 +41,10 @@ void SpriteRenderer::describe(ClassBuilder<SpriteRenderer>& c) {
     c.field("flipX", &SpriteRenderer::flipX);
 }
 TAPFALL_REGISTER(SpriteRenderer)
+
+void SpriteRenderer::onObjectActivity(bool active) {
+    game().drawList().update(*this, active);
+}
 
 bool FieldCodec<PrimitiveMesh>::read(const JsonValue& v, DataContext&, PrimitiveMesh& out,
                                      std::string&) {

@@ -1,6 +1,7 @@
 #pragma once
 // What the renderer draws, as data: primitive meshes with a material colour for 3D, sprites
-// for 2D. Drawn by the desktop player; headless runs keep the data only.
+// for 2D. Drawn by the desktop player; headless runs keep the data only. Each renderer is on
+// the game's draw list while its object is active.
 
 #include "engine/field_codec.h"
 
@@ -20,6 +21,9 @@ public:
     PrimitiveMesh mesh = PrimitiveMesh::Box;
     const Material* material = nullptr;
     static void describe(ClassBuilder<MeshRenderer>& c);
+
+private:
+    void onObjectActivity(bool active) override;
 };
 
 class SpriteRenderer : public Renderer {
@@ -28,6 +32,9 @@ public:
     int sortingOrder = 0; // higher is drawn on top
     bool flipX = false;
     static void describe(ClassBuilder<SpriteRenderer>& c);
+
+private:
+    void onObjectActivity(bool active) override;
 };
 
 template <>

@@ -47,6 +47,7 @@ void SceneObject::setParent(SceneObject* parent) {
     setLocalScale({divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
                    divide(worldScale.z, parentScale.z)});
     game().graph_.updateActivity(*this);
+    game().drawList().treeChanged();
 }
 
 void SceneObject::moved() {

@@ -13,6 +13,10 @@ void Panel::describe(ClassBuilder<Panel>& c) {
 }
 TAPFALL_REGISTER(Panel)
 
+void Panel::onObjectActivity(bool active) {
+    game().drawList().update(*this, active);
+}
+
 void TextLabel::describe(ClassBuilder<TextLabel>& c) {
     c.field("text", &TextLabel::text);
     c.field("color", &TextLabel::color);
@@ -20,6 +24,10 @@ void TextLabel::describe(ClassBuilder<TextLabel>& c) {
     c.field("alignment", &TextLabel::alignment);
 }
 TAPFALL_REGISTER(TextLabel)
+
+void TextLabel::onObjectActivity(bool active) {
+    game().drawList().update(*this, active);
+}
 
 void ScreenAnchor::describe(ClassBuilder<ScreenAnchor>& c) {
     c.field("area", &ScreenAnchor::area);
@@ -32,6 +40,10 @@ void Button::describe(ClassBuilder<Button>& c) {
     c.field("onClick", &Button::onClick);
 }
 TAPFALL_REGISTER(Button)
+
+void Button::onObjectActivity(bool active) {
+    game().drawList().update(*this, active);
+}
 
 void Button::addListener(Component& owner, std::function<void()> listener) {
     listeners_.push_back({&owner, std::move(listener)});

@@ -1,8 +1,9 @@
 #pragma once
 // The on-screen UI: plain panels, text labels and buttons. Each sits on its scene object's
-// rectangle (UiRect) on the 1080 × 1920 canvas; the renderer draws them from this model. An
-// element with a ScreenAnchor is placed on the whole screen (or its safe area) instead of the
-// canvas, so that a screen of another shape than the canvas's is used to its edges.
+// rectangle (UiRect) on the 1080 × 1920 canvas; the renderer draws them from this model, from
+// the game's draw list, which they are on while their object is active. An element with a
+// ScreenAnchor is placed on the whole screen (or its safe area) instead of the canvas, so
+// that a screen of another shape than the canvas's is used to its edges.
 
 #include "engine/assets.h"
 #include "engine/field_codec.h"
@@ -21,6 +22,9 @@ public:
     Color color{1, 1, 1, 1};
     const Sprite* image = nullptr;
     static void describe(ClassBuilder<Panel>& c);
+
+private:
+    void onObjectActivity(bool active) override;
 };
 
 class TextLabel : public Component {
@@ -30,6 +34,9 @@ public:
     float fontSize = 40;
     TextAlignment alignment = TextAlignment::Center;
     static void describe(ClassBuilder<TextLabel>& c);
+
+private:
+    void onObjectActivity(bool active) override;
 };
 
 // Places its element's rectangle in the whole screen, or in its safe area, instead of its
@@ -72,6 +79,7 @@ private:
         std::function<void()> call;
     };
     std::vector<Listener> listeners_;
+    void onObjectActivity(bool active) override;
 };
 
 template <>

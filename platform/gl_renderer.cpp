@@ -37,7 +37,8 @@ constexpr float kSpritePixelsPerUnit = 100;
 // A label's lines are this many times its font size apart.
 constexpr float kLineSpacing = 1.2f;
 
-// Untextured quads use a white texture; the atlas holds coverage only, which becomes alpha.
+// Every 2D quad samples the atlas: untextured ones its white pixel, labels the font's band,
+// whose pixels are white with the glyphs' coverage as alpha.
 constexpr const char* kFlatVertex = R"(
 attribute vec3 aPosition;
 attribute vec2 aUv;
@@ -53,12 +54,10 @@ void main() {
 constexpr const char* kFlatFragment = R"(
 precision mediump float;
 uniform sampler2D uTexture;
-uniform float uFromAtlas;
 varying vec2 vUv;
 varying vec4 vColor;
 void main() {
-    vec4 t = texture2D(uTexture, vUv);
-    gl_FragColor = vColor * mix(t, vec4(1.0, 1.0, 1.0, t.r), uFromAtlas);
+    gl_FragColor = vColor * texture2D(uTexture, vUv);
 })";
 
 // One directional light and the ambient light.
@@ -124,19 +123,15 @@ GLuint link(const char* vertex, const char* fragment,
     return program;
 }
 
-GLuint makeTexture(int width, int height, GLenum format, const void* pixels) {
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, id);
+// RGBA pixels into the bound texture.
+void uploadTexture(int width, int height, const void* pixels) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, format,
-                 GL_UNSIGNED_BYTE, pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     // Sizes need not be powers of two, which WebGL 1 allows only without mipmaps or repeat.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return id;
 }
 
 Color times(Color a, Color b) {
@@ -172,13 +167,10 @@ Mat4 normalMatrix(const SceneObject& object) {
     return m;
 }
 
-template <class F>
-void forEachActive(const SceneObject& object, F&& visit) {
-    if (!object.activeInHierarchy()) return;
-    visit(object);
-    for (const SceneObject* child : object.children())
-        forEachActive(*child, visit);
-}
+// The widest and tallest the atlas gets; the font's band is 1,024 pixels wide. Phones' GL
+// allows at least 4,096, some older ones 2,048.
+constexpr int kAtlasWidth = 2048;
+constexpr int kAtlasMaxHeight = 4096;
 
 } // namespace
 
@@ -190,8 +182,7 @@ GlRenderer::GlRenderer(Game& game) : game_(game) {
     game.log().info("Drawing with " + glText(GL_VERSION) + " on " + glText(GL_RENDERER));
     flatProgram_ = link(kFlatVertex, kFlatFragment, {"aPosition", "aUv", "aColor"});
     litProgram_ = link(kLitVertex, kLitFragment, {"aPosition", "aNormal"});
-    flat_ = {glGetUniformLocation(flatProgram_, "uTransform"),
-             glGetUniformLocation(flatProgram_, "uFromAtlas")};
+    flat_ = {glGetUniformLocation(flatProgram_, "uTransform")};
     lit_ = {glGetUniformLocation(litProgram_, "uTransform"),
             glGetUniformLocation(litProgram_, "uNormalMatrix"),
             glGetUniformLocation(litProgram_, "uColor"),
@@ -220,8 +211,6 @@ GlRenderer::GlRenderer(Game& game) : game_(game) {
         mesh.count = static_cast<GLsizei>(data.indices.size());
     }
     glGenBuffers(1, &batchBuffer_);
-    const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
-    white_ = {makeTexture(1, 1, GL_RGBA, whitePixel), 1, 1};
     try {
         // A designer's content folder without a list of its own gets the game's, from the built
         // assets.
@@ -229,13 +218,21 @@ GlRenderer::GlRenderer(Game& game) : game_(game) {
     } catch (const FontError& e) {
         game.log().error("Text labels are not drawn: " + std::string(e.what()));
     }
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    atlasWidth_ = std::min(kAtlasWidth, static_cast<int>(largest));
+    atlasMaxHeight_ = std::min(kAtlasMaxHeight, static_cast<int>(largest));
+    glGenTextures(1, &atlasTexture_);
+    loadSceneSprites();
+    buildAtlas();
+    game.drawList().setSceneLoadedListener([this] { loadSceneSprites(); });
 }
 
 GlRenderer::~GlRenderer() {
-    for (auto& [sprite, texture] : sprites_)
-        glDeleteTextures(1, &texture.id);
-    glDeleteTextures(1, &white_.id);
-    glDeleteTextures(1, &atlasTexture_.id);
+    game_.drawList().setSceneLoadedListener(nullptr);
+    for (GLuint texture : ownTextures_)
+        glDeleteTextures(1, &texture);
+    glDeleteTextures(1, &atlasTexture_);
     for (Mesh& mesh : meshes_) {
         glDeleteBuffers(1, &mesh.vertices);
         glDeleteBuffers(1, &mesh.indices);
@@ -246,52 +243,69 @@ GlRenderer::~GlRenderer() {
 }
 
 void GlRenderer::draw(int drawableWidth, int drawableHeight) {
+    drawCalls_ = 0;
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, drawableWidth, drawableHeight);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The sky covers the whole window, opaque: only the depth needs clearing, and the sky is
+    // drawn without blending, which software GL pays for at every pixel.
+    glClear(GL_DEPTH_BUFFER_BIT);
     // The whole window is the game's screen: the sky and the world fill it, as the camera's
     // view fills the screen for a tap; the UI is placed on it by the game's canvas.
     const Canvas& screen = game_.input().canvas();
     pixelsPerUnit_ = static_cast<float>(drawableWidth) / screen.screenWidth;
+    const float aspect = screen.screenWidth / screen.screenHeight;
+    const Camera* camera = mainCamera(game_);
+    collect(aspect, camera);
+    // New glyphs are rasterised while the labels are laid out; a font that grew moves
+    // everything in the atlas, so the frame is gathered again with the new places.
+    if (updateFont()) collect(aspect, camera);
+    glBindBuffer(GL_ARRAY_BUFFER, batchBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
+    glDisable(GL_BLEND);
+    drawPass(Pass::Sky, Mat4{});
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-
-    drawSky();
-    drawWorld(screen.screenWidth / screen.screenHeight);
-    glDisable(GL_DEPTH_TEST);
-    batchTransform_ = screenProjection(screen);
-    for (const SceneObject* root : game_.roots())
-        drawUi(*root, screen.screenRect());
-    flush();
+    if (camera) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        drawMeshes(viewProjection_);
+        glDepthMask(GL_FALSE);
+        drawPass(Pass::World, viewProjection_);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_DEPTH_TEST);
+    }
+    drawPass(Pass::Screen, screenProjection(screen));
 }
 
-void GlRenderer::drawSky() {
+void GlRenderer::collect(float aspect, const Camera* camera) {
+    vertices_.clear();
+    runs_.clear();
+    collectSky();
+    if (camera) {
+        viewProjection_ = projectionMatrix(*camera, aspect) * viewMatrix(*camera);
+        collectSprites(*camera);
+    }
+    collectUi();
+}
+
+void GlRenderer::collectSky() {
     const SkyMaterial& sky = game_.environment().sky();
     const Color bottom = brighter(sky.horizonColor, sky.exposure);
     const Color top = brighter(sky.topColor, sky.exposure);
-    batchTransform_ = Mat4{};
-    const Vertex corners[6] = {
-        {-1, -1, 0, 0, 0, bottom.r, bottom.g, bottom.b, 1},
-        {1, -1, 0, 0, 0, bottom.r, bottom.g, bottom.b, 1},
-        {1, 1, 0, 0, 0, top.r, top.g, top.b, 1},
-        {-1, -1, 0, 0, 0, bottom.r, bottom.g, bottom.b, 1},
-        {1, 1, 0, 0, 0, top.r, top.g, top.b, 1},
-        {-1, 1, 0, 0, 0, top.r, top.g, top.b, 1},
-    };
-    batchTexture_ = &white_;
-    batchFromAtlas_ = false;
-    batch_.assign(std::begin(corners), std::end(corners));
-    flush();
+    const Vec3 corners[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    quad(Pass::Sky, white_, corners, 0.5f, 0.5f, 0.5f, 0.5f, {bottom.r, bottom.g, bottom.b, 1});
+    // The upper corners take the top's colour.
+    for (std::size_t i : {vertices_.size() - 4, vertices_.size() - 2, vertices_.size() - 1}) {
+        Vertex& v = vertices_[i];
+        v.r = top.r;
+        v.g = top.g;
+        v.b = top.b;
+    }
 }
 
-void GlRenderer::drawWorld(float aspect) {
-    const Camera* camera = mainCamera(game_);
-    if (!camera) return;
-    const Mat4 viewProjection = projectionMatrix(*camera, aspect) * viewMatrix(*camera);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
+void GlRenderer::drawMeshes(const Mat4& viewProjection) {
     glEnable(GL_CULL_FACE);
     // The meshes wind counter-clockwise round their outward normals; the view's turn of z
     // (see viewMatrix) mirrors that on the screen.
@@ -302,32 +316,33 @@ void GlRenderer::drawWorld(float aspect) {
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     glDisableVertexAttribArray(2);
-    for (const SceneObject* root : game_.roots())
-        forEachActive(*root, [&](const SceneObject& o) {
-            for (const auto& component : o.components()) {
-                const auto* renderer = dynamic_cast<const MeshRenderer*>(component.get());
-                if (!renderer || !renderer->enabled) continue;
-                const Color c = times(renderer->material ? renderer->material->color : Color{},
-                                      renderer->color);
-                const Mat4 mvp = viewProjection * modelMatrix(o);
-                const Mat4 n = normalMatrix(o);
-                glUniformMatrix4fv(lit_.transform, 1, GL_FALSE, mvp.m.data());
-                glUniformMatrix4fv(lit_.normals, 1, GL_FALSE, n.m.data());
-                glUniform4f(lit_.color, c.r, c.g, c.b, c.a);
-                const Mesh& mesh = meshes_[static_cast<int>(renderer->mesh)];
-                glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
-                glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
-                glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
-                glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                                      reinterpret_cast<const void*>(sizeof(Vec3)));
-                glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_SHORT, nullptr);
-            }
-        });
+    const Mesh* bound = nullptr;
+    for (const MeshRenderer* renderer : game_.drawList().meshes()) {
+        if (!renderer->enabled) continue;
+        const SceneObject& o = renderer->object();
+        const Color c =
+            times(renderer->material ? renderer->material->color : Color{}, renderer->color);
+        const Mat4 mvp = viewProjection * modelMatrix(o);
+        const Mat4 n = normalMatrix(o);
+        glUniformMatrix4fv(lit_.transform, 1, GL_FALSE, mvp.m.data());
+        glUniformMatrix4fv(lit_.normals, 1, GL_FALSE, n.m.data());
+        glUniform4f(lit_.color, c.r, c.g, c.b, c.a);
+        const Mesh& mesh = meshes_[static_cast<int>(renderer->mesh)];
+        if (bound != &mesh) {
+            glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                  reinterpret_cast<const void*>(sizeof(Vec3)));
+            bound = &mesh;
+        }
+        glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_SHORT, nullptr);
+        ++drawCalls_;
+    }
     glDisable(GL_CULL_FACE);
-    drawSprites(viewProjection, *camera);
 }
 
-void GlRenderer::drawSprites(const Mat4& viewProjection, const Camera& camera) {
+void GlRenderer::collectSprites(const Camera& camera) {
     struct Drawn {
         const SpriteRenderer* renderer;
         float depth;
@@ -335,98 +350,82 @@ void GlRenderer::drawSprites(const Mat4& viewProjection, const Camera& camera) {
     std::vector<Drawn> drawn;
     const Vec3 eye = camera.object().position();
     const Vec3 forward = camera.object().rotation().rotate({0, 0, 1});
-    for (const SceneObject* root : game_.roots())
-        forEachActive(*root, [&](const SceneObject& o) {
-            for (const auto& component : o.components())
-                if (const auto* r = dynamic_cast<const SpriteRenderer*>(component.get()))
-                    if (r->enabled && r->sprite)
-                        drawn.push_back({r, dot(o.position() - eye, forward)});
-        });
+    for (const SpriteRenderer* r : game_.drawList().sprites())
+        if (r->enabled && r->sprite)
+            drawn.push_back({r, dot(r->object().position() - eye, forward)});
     // Lower sorting orders first; within one, the farther first, so the nearer covers it.
     std::stable_sort(drawn.begin(), drawn.end(), [](const Drawn& a, const Drawn& b) {
         if (a.renderer->sortingOrder != b.renderer->sortingOrder)
             return a.renderer->sortingOrder < b.renderer->sortingOrder;
         return a.depth > b.depth;
     });
-    glDepthMask(GL_FALSE);
-    batchTransform_ = viewProjection;
     for (const Drawn& d : drawn) {
-        const Texture* texture = spriteTexture(*d.renderer->sprite);
-        if (!texture) continue;
+        const Picture* p = picture(*d.renderer->sprite);
+        if (!p) continue;
         const Mat4 model = modelMatrix(d.renderer->object());
-        const float hw = static_cast<float>(texture->width) / kSpritePixelsPerUnit / 2;
-        const float hh = static_cast<float>(texture->height) / kSpritePixelsPerUnit / 2;
+        const auto w = static_cast<float>(p->region.width);
+        const auto h = static_cast<float>(p->region.height);
+        const float hw = w / kSpritePixelsPerUnit / 2;
+        const float hh = h / kSpritePixelsPerUnit / 2;
         Vec3 corners[4];
         const Vec2 local[4] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
         for (int i = 0; i < 4; ++i) {
-            const Vec4 p = model * Vec4{local[i].x, local[i].y, 0, 1};
-            corners[i] = {p.x, p.y, p.z};
+            const Vec4 c = model * Vec4{local[i].x, local[i].y, 0, 1};
+            corners[i] = {c.x, c.y, c.z};
         }
         const bool flip = d.renderer->flipX;
-        quad(*texture, corners, flip ? 1.0f : 0.0f, 1, flip ? 0.0f : 1.0f, 0, d.renderer->color);
+        quad(Pass::World, *p, corners, flip ? w : 0, h, flip ? 0 : w, 0, d.renderer->color);
     }
-    flush();
-    glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::drawUi(const SceneObject& object, const Rect& parent) {
-    if (!object.activeInHierarchy()) return;
-    const Rect box = game_.input().canvas().rectIn(object, parent);
-    if (object.rect()) {
-        const auto* panel = object.getComponent<Panel>();
-        const auto* button = object.getComponent<Button>();
-        if (panel || button) {
-            Color c = panel ? panel->color : Color{};
-            if (button) {
+void GlRenderer::collectUi() {
+    const Canvas& canvas = game_.input().canvas();
+    for (const DrawList::UiElement& e : game_.drawList().uiElements()) {
+        if (!e.object->rect()) continue;
+        const Rect box = canvas.rectOf(*e.object);
+        if (e.panel || e.button) {
+            Color c = e.panel ? e.panel->color : Color{};
+            if (e.button) {
                 // The pressed and disabled looks darken the button; disabled also fades it.
                 Color look{1, 1, 1, 1};
-                if (!button->interactable)
+                if (!e.button->interactable)
                     look = {0.78f, 0.78f, 0.78f, 0.5f};
-                else if (game_.input().pressedButton() == button)
+                else if (game_.input().pressedButton() == e.button)
                     look = {0.78f, 0.78f, 0.78f, 1};
-                c = times(times(c, button->color), look);
+                c = times(times(c, e.button->color), look);
             }
-            const Texture* texture = panel && panel->image ? spriteTexture(*panel->image) : &white_;
-            if (texture) {
+            const Picture* p = e.panel && e.panel->image ? picture(*e.panel->image) : &white_;
+            if (p) {
                 const Vec3 corners[4] = {{box.x, box.y, 0},
                                          {box.x + box.width, box.y, 0},
                                          {box.x + box.width, box.y + box.height, 0},
                                          {box.x, box.y + box.height, 0}};
-                quad(*texture, corners, 0, 1, 1, 0, c);
+                const bool image = p != &white_;
+                const auto w = image ? static_cast<float>(p->region.width) : 0.5f;
+                const auto h = image ? static_cast<float>(p->region.height) : 0.5f;
+                quad(Pass::Screen, *p, corners, image ? 0 : w, h, w, image ? 0 : h, c);
             }
         }
-        if (object.getComponent<TextLabel>()) drawLabel(object, box);
+        if (e.label) collectLabel(*e.label, box);
     }
-    for (const SceneObject* child : object.children())
-        drawUi(*child, box);
 }
 
-void GlRenderer::drawLabel(const SceneObject& object, const Rect& box) {
-    const auto* label = object.getComponent<TextLabel>();
-    if (!font_ || label->text.empty() || !(label->fontSize > 0)) return;
+void GlRenderer::collectLabel(const TextLabel& label, const Rect& box) {
+    if (!font_ || label.text.empty() || !(label.fontSize > 0)) return;
     const int pixelSize =
-        std::clamp(static_cast<int>(std::lround(label->fontSize * pixelsPerUnit_)), 1, 256);
-    const float unitsPerPixel = label->fontSize / static_cast<float>(pixelSize);
+        std::clamp(static_cast<int>(std::lround(label.fontSize * pixelsPerUnit_)), 1, 256);
+    const float unitsPerPixel = label.fontSize / static_cast<float>(pixelSize);
     const auto advance = [&](char32_t c) {
         return font_->glyph(c, pixelSize).advance * unitsPerPixel;
     };
-    const std::vector<TextLine> lines = breakLines(decodeUtf8(label->text), box.width, advance);
-    if (font_->takeChanged()) {
-        flush();
-        if (atlasTexture_.id) glDeleteTextures(1, &atlasTexture_.id);
-        atlasTexture_ = {
-            makeTexture(font_->width(), font_->height(), GL_LUMINANCE, font_->pixels().data()),
-            font_->width(), font_->height()};
-    }
+    const std::vector<TextLine> lines = breakLines(decodeUtf8(label.text), box.width, advance);
     // The lines as one block, centred in the box from top to bottom.
-    const float lineHeight = label->fontSize * kLineSpacing;
+    const float lineHeight = label.fontSize * kLineSpacing;
     float top = box.y + (box.height + lineHeight * static_cast<float>(lines.size())) / 2;
-    const float aw = static_cast<float>(atlasTexture_.width);
-    const float ah = static_cast<float>(atlasTexture_.height);
     for (const TextLine& line : lines) {
         const float baseline =
-            top - (lineHeight - label->fontSize) / 2 - font_->ascent(pixelSize) * unitsPerPixel;
-        float pen = box.x + lineStart(label->alignment, box.width, line.width);
+            top - (lineHeight - label.fontSize) / 2 - font_->ascent(pixelSize) * unitsPerPixel;
+        float pen = box.x + lineStart(label.alignment, box.width, line.width);
         for (char32_t c : line.text) {
             const FontAtlas::Glyph& g = font_->glyph(c, pixelSize);
             if (g.width > 0) {
@@ -436,10 +435,10 @@ void GlRenderer::drawLabel(const SceneObject& object, const Rect& box) {
                 const float lower = upper - static_cast<float>(g.height) * unitsPerPixel;
                 const Vec3 corners[4] = {
                     {left, lower, 0}, {right, lower, 0}, {right, upper, 0}, {left, upper, 0}};
-                quad(atlasTexture_, corners, static_cast<float>(g.atlasX) / aw,
-                     static_cast<float>(g.atlasY + g.height) / ah,
-                     static_cast<float>(g.atlasX + g.width) / aw, static_cast<float>(g.atlasY) / ah,
-                     label->color, true);
+                quad(Pass::Screen, fontPicture_, corners, static_cast<float>(g.atlasX),
+                     static_cast<float>(g.atlasY + g.height),
+                     static_cast<float>(g.atlasX + g.width), static_cast<float>(g.atlasY),
+                     label.color);
             }
             pen += g.advance * unitsPerPixel;
         }
@@ -447,30 +446,28 @@ void GlRenderer::drawLabel(const SceneObject& object, const Rect& box) {
     }
 }
 
-// corners: lower-left, lower-right, upper-right, upper-left; (u0, v0) at the lower left.
-void GlRenderer::quad(const Texture& texture, const Vec3 corners[4], float u0, float v0, float u1,
-                      float v1, Color color, bool fromAtlas) {
-    if (batchTexture_ != &texture || batchFromAtlas_ != fromAtlas) {
-        flush();
-        batchTexture_ = &texture;
-        batchFromAtlas_ = fromAtlas;
-    }
-    const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+void GlRenderer::quad(Pass pass, const Picture& picture, const Vec3 corners[4], float x0, float y0,
+                      float x1, float y1, Color color) {
+    if (runs_.empty() || runs_.back().pass != pass || runs_.back().texture != picture.texture)
+        runs_.push_back({pass, picture.texture, static_cast<GLint>(vertices_.size()), 0});
+    const auto u = [&](float x) {
+        return (static_cast<float>(picture.region.x) + x) / picture.textureWidth;
+    };
+    const auto v = [&](float y) {
+        return (static_cast<float>(picture.region.y) + y) / picture.textureHeight;
+    };
+    const float uv[4][2] = {{u(x0), v(y0)}, {u(x1), v(y0)}, {u(x1), v(y1)}, {u(x0), v(y1)}};
     for (int i : {0, 1, 2, 0, 2, 3})
-        batch_.push_back({corners[i].x, corners[i].y, corners[i].z, uv[i][0], uv[i][1], color.r,
-                          color.g, color.b, color.a});
+        vertices_.push_back({corners[i].x, corners[i].y, corners[i].z, uv[i][0], uv[i][1], color.r,
+                             color.g, color.b, color.a});
+    runs_.back().count += 6;
 }
 
-void GlRenderer::flush() {
-    if (batch_.empty()) return;
+void GlRenderer::drawPass(Pass pass, const Mat4& transform) {
     glUseProgram(flatProgram_);
-    glUniformMatrix4fv(flat_.transform, 1, GL_FALSE, batchTransform_.m.data());
-    glUniform1f(flat_.fromAtlas, batchFromAtlas_ ? 1.0f : 0.0f);
+    glUniformMatrix4fv(flat_.transform, 1, GL_FALSE, transform.m.data());
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, batchTexture_->id);
     glBindBuffer(GL_ARRAY_BUFFER, batchBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex)),
-                 batch_.data(), GL_STREAM_DRAW);
     for (GLuint a = 0; a < 3; ++a)
         glEnableVertexAttribArray(a);
     const auto at = [](std::size_t floats) {
@@ -479,30 +476,120 @@ void GlRenderer::flush() {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(0));
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(3));
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(5));
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
-    batch_.clear();
+    for (const Run& run : runs_) {
+        if (run.pass != pass) continue;
+        glBindTexture(GL_TEXTURE_2D, run.texture);
+        glDrawArrays(GL_TRIANGLES, run.first, run.count);
+        ++drawCalls_;
+    }
 }
 
-const GlRenderer::Texture* GlRenderer::spriteTexture(const Sprite& sprite) {
-    auto [it, isNew] = sprites_.try_emplace(&sprite);
-    if (isNew) {
-        std::string why;
-        try {
-            const std::string file = game_.content().resolve(sprite.path).string();
-            int w = 0, h = 0, channels = 0;
-            if (stbi_uc* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4)) {
-                it->second = {makeTexture(w, h, GL_RGBA, pixels), w, h};
-                stbi_image_free(pixels);
-            } else {
-                why = stbi_failure_reason();
-            }
-        } catch (const ContentError& e) {
-            why = e.what();
+// ---- images ----------------------------------------------------------------------------
+
+void GlRenderer::loadSceneSprites() {
+    bool added = false;
+    for (const Sprite* sprite : game_.content().sprites())
+        if (!images_.contains(sprite)) added = decode(*sprite) || added;
+    if (added) buildAtlas();
+}
+
+// Reads a sprite's file into images_; false (with a warning) when it cannot be read.
+bool GlRenderer::decode(const Sprite& sprite) {
+    std::optional<Image>& image = images_[&sprite];
+    std::string why;
+    try {
+        const std::string file = game_.content().resolve(sprite.path).string();
+        int w = 0, h = 0, channels = 0;
+        if (stbi_uc* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4)) {
+            image = Image{w, h, std::vector<std::uint8_t>(pixels, pixels + std::size_t(w) * h * 4)};
+            stbi_image_free(pixels);
+        } else {
+            why = stbi_failure_reason();
         }
-        if (!why.empty())
-            game_.log().warning("Sprite \"" + sprite.path + "\" is not drawn: " + why);
+    } catch (const ContentError& e) {
+        why = e.what();
     }
-    return it->second.id ? &it->second : nullptr;
+    if (!why.empty()) game_.log().warning("Sprite \"" + sprite.path + "\" is not drawn: " + why);
+    return image.has_value();
+}
+
+// The font's glyphs as white pixels with their coverage as alpha.
+Image GlRenderer::fontBand() const {
+    if (!font_) return {1, 1, {0, 0, 0, 0}};
+    Image band{font_->width(), font_->height(), {}};
+    band.rgba.reserve(font_->pixels().size() * 4);
+    for (std::uint8_t coverage : font_->pixels())
+        band.rgba.insert(band.rgba.end(), {255, 255, 255, coverage});
+    return band;
+}
+
+void GlRenderer::buildAtlas() {
+    static const Image kWhite{1, 1, {255, 255, 255, 255}};
+    std::vector<const Image*> images{&kWhite};
+    atlasSprites_.clear();
+    for (const auto& [sprite, image] : images_)
+        if (image) {
+            atlasSprites_.push_back(sprite);
+            images.push_back(&*image);
+        }
+    if (font_) font_->takeChanged();
+    atlas_.emplace(images, fontBand(), atlasWidth_, atlasMaxHeight_);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    uploadTexture(atlas_->width(), atlas_->height(), atlas_->pixels().data());
+    const auto inAtlas = [&](const AtlasRegion& region) {
+        return Picture{atlasTexture_, region, static_cast<float>(atlas_->width()),
+                       static_cast<float>(atlas_->height())};
+    };
+    white_ = inAtlas(*atlas_->region(0));
+    fontPicture_ = inAtlas(atlas_->bandRegion());
+    for (GLuint texture : ownTextures_)
+        glDeleteTextures(1, &texture);
+    ownTextures_.clear();
+    pictures_.clear();
+    for (std::size_t i = 0; i < atlasSprites_.size(); ++i) {
+        const std::optional<AtlasRegion>& region = atlas_->region(i + 1);
+        pictures_[atlasSprites_[i]] = region ? inAtlas(*region) : ownTexture(*images[i + 1]);
+    }
+}
+
+bool GlRenderer::updateFont() {
+    if (!font_ || !font_->takeChanged()) return false;
+    const Image band = fontBand();
+    if (band.height != atlas_->bandRegion().height) {
+        buildAtlas();
+        return true;
+    }
+    atlas_->redrawBand(band);
+    const auto rowBytes = static_cast<std::size_t>(atlas_->width()) * 4;
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, atlas_->bandFirstRow(), atlas_->width(),
+                    atlas_->bandRows(), GL_RGBA, GL_UNSIGNED_BYTE,
+                    &atlas_->pixels()[static_cast<std::size_t>(atlas_->bandFirstRow()) * rowBytes]);
+    return false;
+}
+
+GlRenderer::Picture GlRenderer::ownTexture(const Image& image) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    uploadTexture(image.width, image.height, image.rgba.data());
+    ownTextures_.push_back(id);
+    return {id,
+            {0, 0, image.width, image.height},
+            static_cast<float>(image.width),
+            static_cast<float>(image.height)};
+}
+
+// A sprite that no scene load brought (a script's own, say) is read now, in the middle of a
+// frame, once: the designer hears of it.
+const GlRenderer::Picture* GlRenderer::picture(const Sprite& sprite) {
+    if (const auto it = pictures_.find(&sprite); it != pictures_.end()) return &it->second;
+    if (images_.contains(&sprite)) return nullptr; // its file could not be read
+    game_.log().warning("Sprite \"" + sprite.path +
+                        "\" was not loaded with its scene: it is read while a frame is drawn");
+    if (!decode(sprite)) return nullptr;
+    return &(pictures_[&sprite] = ownTexture(*images_[&sprite]));
 }
 
 bool GlRenderer::writeScreenshot(const std::filesystem::path& file, int width, int height,

@@ -94,6 +94,8 @@ bool Player::frame() {
     renderer_->draw(width, height);
     ++frame_;
     const bool lastFrame = settings_.frames > 0 && frame_ >= settings_.frames;
+    if (lastFrame && settings_.reportsDrawCalls)
+        game_.log().info("Draw calls in the last frame: " + std::to_string(renderer_->drawCalls()));
     if (lastFrame && settings_.screenshot) {
         std::string why;
         if (!renderer_->writeScreenshot(*settings_.screenshot, width, height, why)) {

@@ -27,6 +27,7 @@ struct PlayerSettings {
     std::optional<double> fixedFrameTime;            // else the measured time, clamped
     std::int64_t frames = 0;                         // 0: until the game ends
     std::optional<std::filesystem::path> screenshot; // taken after the last frame
+    bool reportsDrawCalls = false;                   // the last frame's, in the log
     bool waitsOutFrames = true; // false where the caller's loop paces the frames (a browser's)
     // Called before each frame runs, with its number: scripted input goes in here.
     std::function<void(std::int64_t frame)> beforeFrame;

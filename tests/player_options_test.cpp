@@ -38,6 +38,7 @@ TEST(PlayerOptions, RefusesMistakesWithAMessageNamingTheFlag) {
     };
     const Case cases[] = {
         {{"--screenshot", "a.png"}, "--screenshot needs --frames N: the frame to take it after"},
+        {{"--draw-calls"}, "--draw-calls needs --frames N: the frame to count"},
         {{"--frames", "0"}, "--frames: must be at least 1"},
         {{"--window", "540"}, "--window: expected WxH, e.g. 1080x1920"},
         {{"--window", "0x960"}, "--window: width and height must be positive"},
