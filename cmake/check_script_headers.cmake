@@ -7,8 +7,8 @@
 # The physics libraries' headers, which only a script that uses physics (one whose header or
 # source includes engine/physics2d.h or engine/physics3d.h) may reach.
 set(PHYSICS_LIBRARY_HEADERS "/box2d/" "/bullet/")
-# Headers no script header may reach.
-set(FORBIDDEN_HEADERS)
+# Headers no script header may reach: the JSON libraries stay in the engine's sources.
+set(FORBIDDEN_HEADERS "/nlohmann/" "/simdjson")
 
 set(SCRIPT_FOLDERS coins signin sandbox arcade flow panels movers)
 string(REPLACE "|" ";" include_dirs "${INCLUDES}")
