@@ -46,6 +46,11 @@ TEST(RunnerEvents, MistakesInSetPlaceAndCallEndTheRunBeforeItStarts) {
         const char* event;
         const char* says;
     };
+    // A value is read as scene data is, which refuses nesting that deep.
+    const std::string deepSet =
+        R"({"frame": 1, "set": {"object": "GameManager", "script": "GameManager", "field": )"
+        R"("currentScore", "value": )" +
+        std::string(300, '[') + std::string(300, ']') + "}}";
     const Case cases[] = {
         {R"({"frame": 1, "call": {"object": "Pipe/Mouth", "script": "AnimationController", "op": "CrossFade", "arg": "PipeAnim"}})",
          "AnimationController.CrossFade takes 2 arguments: give \"args\""},
@@ -69,6 +74,7 @@ TEST(RunnerEvents, MistakesInSetPlaceAndCallEndTheRunBeforeItStarts) {
          "expected {\"object\": PATH, \"script\": CLASS, \"field\": NAME, \"value\": VALUE}"},
         {R"({"frame": 1, "place": {"object": "Player", "position": [1, 2]}})",
          "\"place\", \"position\": expected [x, y, z]"},
+        {deepSet.c_str(), "arrays and objects nested deeper than 256 levels"},
         {R"({"frame": 1, "place": {"object": "Player", "position": [1, 2, 3], "turn": [0, 0, 0]}})",
          "unknown key \"turn\""},
     };
