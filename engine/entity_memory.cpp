@@ -78,7 +78,7 @@ void release(void* memory, std::size_t size) noexcept {
     if (pooled(size))
         pool().release(memory, size);
     else
-        ::operator delete(memory, size);
+        ::operator delete(memory); // unsized: not every compiler declares the sized form
 }
 
 } // namespace tapfall::entity_memory
