@@ -6,6 +6,15 @@
 //
 // BM_FrameOverPlainLoop10000 times the two alternately on the same objects and reports the
 // ratio ("ratio") with both times per call ("frame_ns_per_script", "loop_ns_per_script").
+//
+// The cost per object as the scene grows: at 100,000 scripted objects a frame should cost at
+// most 1.3 times as much per object as at 1,000.
+//
+//     ./build/dev/bench/tapfall_bench --benchmark_filter=FramePerObject
+//
+// BM_FramePerObject/objects:N reports the frame's cost per object at N objects beside the
+// plain loop's over the same scripts; BM_FramePerObject100000Over1000 times a frame of 100,000
+// and a hundred frames of 1,000 alternately and reports the ratio of their costs per object.
 
 #include "bench/bench_content.h"
 #include "bench/bench_timing.h"
@@ -131,5 +140,54 @@ void BM_FrameOverPlainLoop10000(benchmark::State& state) {
     state.counters["ratio"] = loopSeconds > 0 ? frameSeconds / loopSeconds : 0;
 }
 BENCHMARK(BM_FrameOverPlainLoop10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// One frame (no physics step due) of N scripted objects, alternately with the plain loop over
+// the same scripts: what each costs per object as N grows.
+void BM_FramePerObject(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    ScriptedFrame frame(count);
+    frame.game().time().timeScale = 0;
+    const std::int64_t before = frame.total();
+    const auto [frameSeconds, loopSeconds] = tapfall::bench::timeAlternately(
+        state, [&] { frame.game().step(kFrameSeconds); }, [&] { plainLoop(frame.scripts()); });
+    const auto calls = static_cast<std::int64_t>(state.iterations()) * count;
+    checkCalls(state, frame, before, 2 * calls);
+    state.counters["frame_ns_per_object"] = frameSeconds / static_cast<double>(calls) * 1e9;
+    state.counters["loop_ns_per_object"] = loopSeconds / static_cast<double>(calls) * 1e9;
+}
+BENCHMARK(BM_FramePerObject)
+    ->ArgName("objects")
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// A frame of 100,000 scripted objects against a hundred frames of 1,000, timed alternately in
+// the same run, so that both sides make the same 100,000 calls: the ratio of their costs per
+// object ("ratio").
+void BM_FramePerObject100000Over1000(benchmark::State& state) {
+    constexpr int kLarge = 100'000;
+    constexpr int kSmall = 1'000;
+    ScriptedFrame large(kLarge);
+    ScriptedFrame small(kSmall);
+    large.game().time().timeScale = 0;
+    small.game().time().timeScale = 0;
+    const std::int64_t largeBefore = large.total();
+    const std::int64_t smallBefore = small.total();
+    const auto [largeSeconds, smallSeconds] = tapfall::bench::timeAlternately(
+        state, [&] { large.game().step(kFrameSeconds); },
+        [&] {
+            for (int i = 0; i < kLarge / kSmall; ++i)
+                small.game().step(kFrameSeconds);
+        });
+    const auto calls = static_cast<std::int64_t>(state.iterations()) * kLarge;
+    checkCalls(state, large, largeBefore, calls);
+    checkCalls(state, small, smallBefore, calls);
+    state.counters["ns_per_object_100000"] = largeSeconds / static_cast<double>(calls) * 1e9;
+    state.counters["ns_per_object_1000"] = smallSeconds / static_cast<double>(calls) * 1e9;
+    state.counters["ratio"] = smallSeconds > 0 ? largeSeconds / smallSeconds : 0;
+}
+BENCHMARK(BM_FramePerObject100000Over1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

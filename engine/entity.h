@@ -3,6 +3,7 @@
 // a slot and a generation in the game's entity table (entity_table.h): once its target is
 // destroyed, the slot's generation moves on and the reference tests as missing.
 
+#include "engine/entity_memory.h"
 #include "engine/errors.h"
 
 #include <cstdint>
@@ -25,6 +26,13 @@ public:
     Entity(const Entity&) = delete;
     Entity& operator=(const Entity&) = delete;
     virtual ~Entity() = default;
+
+    // Objects and components are made in blocks, in creation order (see entity_memory.h);
+    // deleting one through any base frees it with its own size.
+    static void* operator new(std::size_t size) { return entity_memory::allocate(size); }
+    static void operator delete(void* memory, std::size_t size) noexcept {
+        entity_memory::release(memory, size);
+    }
 
     Game& game() const { return *game_; }
     Handle handle() const { return handle_; }
