@@ -8,7 +8,6 @@ clip is for."""
 import math
 import struct
 import sys
-import wave
 from pathlib import Path
 
 RATE = 22050
@@ -288,19 +287,76 @@ CLIPS = {
 }
 
 
-def finish(samples: list[float], level: float) -> bytes:
-    """The clip's own edges softened, its peak brought to `level`, as 16-bit PCM."""
+def finish(samples: list[float], level: float) -> list[int]:
+    """The clip's own edges softened, its peak brought to `level`, as 16-bit samples."""
     shaped = edges(samples, release=0.015)
     peak = max(abs(s) for s in shaped) or 1.0
-    return b"".join(struct.pack("<h", round(s / peak * level * 32767)) for s in shaped)
+    return [round(s / peak * level * 32767) for s in shaped]
 
 
-def write(path: Path, frames: bytes) -> None:
-    with wave.open(str(path), "wb") as out:
-        out.setnchannels(1)
-        out.setsampwidth(2)
-        out.setframerate(RATE)
-        out.writeframes(frames)
+# IMA ADPCM: four bits a sample in blocks that each start from an exact sample, a quarter of
+# 16-bit PCM's size, which the sound library decodes as it loads a clip. What the browser
+# downloads is mostly these clips, and PCM does not compress.
+IMA_STEPS = [
+    7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 19, 21, 23, 25, 28, 31, 34, 37, 41, 45, 50, 55, 60, 66,
+    73, 80, 88, 97, 107, 118, 130, 143, 157, 173, 190, 209, 230, 253, 279, 307, 337, 371, 408,
+    449, 494, 544, 598, 658, 724, 796, 876, 963, 1060, 1166, 1282, 1411, 1552, 1707, 1878, 2066,
+    2272, 2499, 2749, 3024, 3327, 3660, 4026, 4428, 4871, 5358, 5894, 6484, 7132, 7845, 8630,
+    9493, 10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794,
+    32767,
+]
+IMA_INDEX_MOVES = [-1, -1, -1, -1, 2, 4, 6, 8]
+BLOCK_SAMPLES = 1017  # 512-byte blocks
+
+
+def block_samples(count: int) -> int:
+    """Samples a block: 1017, or for a clip whose length it does not divide (a loop, which must
+    not end in padding) the divisor of its length nearest 1017 that a block can hold (one more
+    than a multiple of 8: the samples after the first come in 4-byte groups), where there is one."""
+    if count % BLOCK_SAMPLES == 0:
+        return BLOCK_SAMPLES
+    divisors = [d for d in range(505, 2050, 8) if count % d == 0]
+    return min(divisors, key=lambda d: abs(d - BLOCK_SAMPLES)) if divisors else BLOCK_SAMPLES
+
+
+def ima_adpcm(samples: list[int], per_block: int) -> bytes:
+    """Mono IMA ADPCM blocks of `per_block` samples; a last short block is padded with silence."""
+    samples = samples + [0] * (-len(samples) % per_block)
+    out = bytearray()
+    index = 0
+    for start in range(0, len(samples), per_block):
+        block = samples[start:start + per_block]
+        predicted = block[0]
+        out += struct.pack("<hBB", predicted, index, 0)
+        codes = []
+        for sample in block[1:]:
+            step = IMA_STEPS[index]
+            diff = sample - predicted
+            code = 8 if diff < 0 else 0
+            diff = abs(diff)
+            delta = step >> 3
+            for bit, part in ((4, step), (2, step >> 1), (1, step >> 2)):
+                if diff >= part:
+                    code |= bit
+                    diff -= part
+                    delta += part
+            predicted = max(-32768, min(32767, predicted - delta if code & 8 else predicted + delta))
+            index = max(0, min(88, index + IMA_INDEX_MOVES[code & 7]))
+            codes.append(code)
+        out += bytes(codes[i] | codes[i + 1] << 4 for i in range(0, len(codes), 2))
+    return bytes(out)
+
+
+def write(path: Path, samples: list[int]) -> None:
+    per_block = block_samples(len(samples))
+    block_bytes = 4 + (per_block - 1) // 2
+    data = ima_adpcm(samples, per_block)
+    fmt = struct.pack("<HHIIHHHH", 0x11, 1, RATE, RATE * block_bytes // per_block, block_bytes, 4,
+                      2, per_block)
+    chunks = (b"fmt " + struct.pack("<I", len(fmt)) + fmt +
+              b"fact" + struct.pack("<II", 4, len(samples)) +
+              b"data" + struct.pack("<I", len(data)) + data + b"\0" * (len(data) % 2))
+    path.write_bytes(b"RIFF" + struct.pack("<I", 4 + len(chunks)) + b"WAVE" + chunks)
 
 
 def main() -> int:
