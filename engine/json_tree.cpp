@@ -1,11 +1,11 @@
 #include "engine/json_tree.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <nlohmann/json.hpp>
-#include <optional>
-#include <simdjson.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,9 +38,8 @@ const JsonValue* JsonValue::find(std::string_view key) const {
     return nullptr;
 }
 
-// Builds a tree from parse events, or copies simdjson's document: the values of the open arrays
-// and objects wait on a stack and move into the arena, in one block, when their array or object
-// closes.
+// Builds a tree from parse events: the values of the open arrays and objects wait on a stack and
+// move into the arena, in one block, when their array or object closes.
 class JsonTreeBuilder {
 public:
     explicit JsonTreeBuilder(JsonArena& arena) : arena_(arena) {}
@@ -78,50 +77,6 @@ public:
         push(v);
     }
     JsonValue root() const { return stack_.front().value; }
-
-    // simdjson's document, each array and object written straight into its block; no deeper
-    // than simdjson's 1024 levels, and refused past kMaxJsonDepth. Each value is read as the
-    // type simdjson found, which cannot fail.
-    JsonValue copy(simdjson::dom::element e, std::size_t depth = 0) {
-        using Type = simdjson::dom::element_type;
-        const bool nests = e.type() == Type::ARRAY || e.type() == Type::OBJECT;
-        if (nests && depth == kMaxJsonDepth) throw tooDeep();
-        switch (e.type()) {
-        case Type::ARRAY: {
-            const simdjson::dom::array array = e.get_array().value_unsafe();
-            const auto count = static_cast<std::size_t>(std::distance(array.begin(), array.end()));
-            JsonValue* items = allocate<JsonValue>(count);
-            for (JsonValue* item = items; const simdjson::dom::element from : array)
-                *item++ = copy(from, depth + 1);
-            return sequence(JsonValue::Kind::Array, items, count);
-        }
-        case Type::OBJECT: {
-            const simdjson::dom::object object = e.get_object().value_unsafe();
-            const auto count =
-                static_cast<std::size_t>(std::distance(object.begin(), object.end()));
-            JsonMember* members = allocate<JsonMember>(count);
-            for (JsonMember* member = members; const simdjson::dom::key_value_pair from : object)
-                *member++ = {copy(from.key), copy(from.value, depth + 1)};
-            return sequence(JsonValue::Kind::Object, members, count);
-        }
-        case Type::INT64: {
-            // nlohmann reads a whole number without a minus as unsigned.
-            const std::int64_t i = e.get_int64().value_unsafe();
-            return i < 0 ? makeInteger(i) : makeUnsigned(static_cast<std::uint64_t>(i));
-        }
-        case Type::UINT64:
-            return makeUnsigned(e.get_uint64().value_unsafe());
-        case Type::DOUBLE:
-            return makeFloat(e.get_double().value_unsafe());
-        case Type::STRING:
-            return makeString(e.get_string().value_unsafe());
-        case Type::BOOL:
-            return makeBool(e.get_bool().value_unsafe());
-        case Type::NULL_VALUE:
-            break;
-        }
-        return {};
-    }
 
     static JsonTooDeep tooDeep() {
         return JsonTooDeep("arrays and objects nested deeper than " +
@@ -194,29 +149,297 @@ private:
 
 namespace {
 
-// Whether the text may hold the number -0, which nlohmann reads as a signed 0 and simdjson as
-// any other 0, unsigned here. Inside a string too: this is a search, not a parse.
-bool mayHoldMinusZero(std::string_view text) {
-    for (auto at = text.find("-0"); at != std::string_view::npos; at = text.find("-0", at + 2)) {
-        const std::size_t next = at + 2;
-        if (next == text.size() ||
-            std::string_view(",]} \t\n\r").find(text[next]) != std::string_view::npos)
-            return true;
-    }
-    return false;
-}
+// The text read straight into the tree, the one parse of a well-formed file. It accepts only
+// what nlohmann accepts and reads every value as nlohmann does; where it is unsure (a NUL, a
+// number out of a double's range, anything not plain JSON) it refuses, and nlohmann, which has
+// the messages, reads the text instead.
+class JsonReader {
+public:
+    JsonReader(std::string_view text, JsonTreeBuilder& tree)
+        : at_(text.data()), end_(text.data() + text.size()), tree_(tree) {}
 
-// A text as simdjson reads it, many times faster than nlohmann; nullopt where it should go to
-// nlohmann. simdjson allows less (no byte-order mark, nothing after a NUL, no whole number
-// beyond 64 bits, at most 1024 levels deep), and nlohmann has the messages. Where both accept a
-// text they read it the same, but for -0.
-std::optional<JsonValue> readFast(std::string_view text, JsonTreeBuilder& tree) {
-    if (mayHoldMinusZero(text)) return std::nullopt;
-    simdjson::dom::parser parser;
-    simdjson::dom::element root;
-    if (parser.parse(text.data(), text.size()).get(root) != simdjson::SUCCESS) return std::nullopt;
-    return tree.copy(root);
-}
+    // Whether the whole text was read into the tree.
+    bool read() {
+        if (end_ - at_ >= 3 && std::memcmp(at_, "\xEF\xBB\xBF", 3) == 0) at_ += 3;
+        do {
+            const Read r = readValue();
+            if (r == Read::Refused) return false;
+            if (r == Read::Opened) continue;
+            // After a value: a comma before the next, or the end of what holds it.
+            for (skipSpace(); !objects_.empty(); skipSpace()) {
+                if (at_ == end_) return false;
+                const char c = *at_++;
+                if (c == ',') {
+                    if (objects_.back() && !readKey()) return false;
+                    break;
+                }
+                if (c != (objects_.back() ? '}' : ']')) return false;
+                close();
+            }
+        } while (!objects_.empty());
+        return at_ == end_;
+    }
+
+private:
+    enum class Read { Refused, Opened, Value };
+
+    // A value whole, or the opening of a non-empty array or object (with an object's first key).
+    Read readValue() {
+        skipSpace();
+        if (at_ == end_) return Read::Refused;
+        switch (*at_) {
+        case '{':
+        case '[': {
+            const bool object = *at_++ == '{';
+            tree_.open(object);
+            objects_.push_back(object);
+            skipSpace();
+            if (at_ != end_ && *at_ == (object ? '}' : ']')) {
+                ++at_;
+                close();
+                return Read::Value;
+            }
+            return !object || readKey() ? Read::Opened : Read::Refused;
+        }
+        case '"': {
+            std::string_view s;
+            if (!readString(s)) return Read::Refused;
+            tree_.string(s);
+            return Read::Value;
+        }
+        case 't':
+            return readWord("true") ? (tree_.boolean(true), Read::Value) : Read::Refused;
+        case 'f':
+            return readWord("false") ? (tree_.boolean(false), Read::Value) : Read::Refused;
+        case 'n':
+            return readWord("null") ? (tree_.null(), Read::Value) : Read::Refused;
+        default:
+            return readNumber() ? Read::Value : Read::Refused;
+        }
+    }
+
+    void close() {
+        objects_.pop_back();
+        tree_.close();
+    }
+
+    void skipSpace() {
+        while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t'))
+            ++at_;
+    }
+
+    bool readWord(std::string_view word) {
+        if (static_cast<std::size_t>(end_ - at_) < word.size() ||
+            std::memcmp(at_, word.data(), word.size()) != 0)
+            return false;
+        at_ += word.size();
+        return true;
+    }
+
+    // A key and its colon.
+    bool readKey() {
+        skipSpace();
+        std::string_view k;
+        if (at_ == end_ || *at_ != '"' || !readString(k)) return false;
+        tree_.key(k);
+        skipSpace();
+        return at_ != end_ && *at_++ == ':';
+    }
+
+    bool digitAhead() const { return at_ != end_ && *at_ >= '0' && *at_ <= '9'; }
+    void skipDigits() {
+        while (digitAhead())
+            ++at_;
+    }
+
+    // A number in JSON's form: a whole number as signed (with a minus) or unsigned 64 bits where
+    // it fits, otherwise a double, correctly rounded as nlohmann's strtod reads it.
+    bool readNumber() {
+        const char* first = at_;
+        const bool minus = *at_ == '-';
+        if (minus) ++at_;
+        if (!digitAhead()) return false;
+        if (*at_++ != '0') skipDigits();
+        bool whole = true;
+        if (at_ != end_ && *at_ == '.') {
+            ++at_;
+            if (!digitAhead()) return false;
+            skipDigits();
+            whole = false;
+        }
+        if (at_ != end_ && (*at_ == 'e' || *at_ == 'E')) {
+            ++at_;
+            if (at_ != end_ && (*at_ == '+' || *at_ == '-')) ++at_;
+            if (!digitAhead()) return false;
+            skipDigits();
+            whole = false;
+        }
+        if (whole && readWhole(first + (minus ? 1 : 0), minus)) return true;
+        double d = 0;
+        const auto [stop, error] = std::from_chars(first, at_, d);
+        if (error != std::errc{} || stop != at_ || !std::isfinite(d)) return false;
+        tree_.floating(d);
+        return true;
+    }
+
+    // The digits from `first` to here as a whole number; false where it does not fit.
+    bool readWhole(const char* first, bool minus) {
+        std::uint64_t u = 0;
+        for (const char* c = first; c != at_; ++c) {
+            const auto digit = static_cast<std::uint64_t>(*c - '0');
+            if (u > (UINT64_MAX - digit) / 10) return false;
+            u = u * 10 + digit;
+        }
+        if (!minus) {
+            tree_.unsignedInteger(u);
+            return true;
+        }
+        constexpr std::uint64_t lowest = std::uint64_t{1} << 63; // of int64, as a magnitude
+        if (u > lowest) return false;
+        tree_.integer(u == lowest ? INT64_MIN : -static_cast<std::int64_t>(u));
+        return true;
+    }
+
+    // A string from its opening quote; `out` holds it until the next string is read. A string
+    // of plain ASCII is the text itself; others are decoded into scratch_.
+    bool readString(std::string_view& out) {
+        const char* first = ++at_;
+        while (at_ != end_) {
+            const auto c = static_cast<unsigned char>(*at_);
+            if (c == '"') {
+                out = {first, static_cast<std::size_t>(at_++ - first)};
+                return true;
+            }
+            if (c == '\\' || c < 0x20 || c >= 0x80) break;
+            ++at_;
+        }
+        scratch_.assign(first, at_);
+        while (at_ != end_) {
+            const auto c = static_cast<unsigned char>(*at_++);
+            if (c == '"') {
+                out = scratch_;
+                return true;
+            }
+            if (c < 0x20) return false; // control characters are written escaped
+            if (c == '\\') {
+                if (!readEscape()) return false;
+            } else if (c < 0x80) {
+                scratch_ += static_cast<char>(c);
+            } else if (!readMultibyte(c)) {
+                return false;
+            }
+        }
+        return false;
+    }
+
+    // The rest of a character of two to four bytes, well-formed as RFC 3629 has it: no overlong
+    // forms, no surrogates, nothing beyond U+10FFFF.
+    bool readMultibyte(unsigned char lead) {
+        int more = 0;
+        unsigned char low = 0x80, high = 0xBF; // the range of the byte after the lead
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            more = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            more = 2;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            more = 3;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (end_ - at_ < more) return false;
+        for (int i = 0; i < more; ++i) {
+            const auto c = static_cast<unsigned char>(at_[i]);
+            if (c < (i == 0 ? low : 0x80) || c > (i == 0 ? high : 0xBF)) return false;
+        }
+        scratch_ += static_cast<char>(lead);
+        scratch_.append(at_, static_cast<std::size_t>(more));
+        at_ += more;
+        return true;
+    }
+
+    bool readEscape() {
+        if (at_ == end_) return false;
+        switch (*at_++) {
+        case '"':
+            scratch_ += '"';
+            return true;
+        case '\\':
+            scratch_ += '\\';
+            return true;
+        case '/':
+            scratch_ += '/';
+            return true;
+        case 'b':
+            scratch_ += '\b';
+            return true;
+        case 'f':
+            scratch_ += '\f';
+            return true;
+        case 'n':
+            scratch_ += '\n';
+            return true;
+        case 'r':
+            scratch_ += '\r';
+            return true;
+        case 't':
+            scratch_ += '\t';
+            return true;
+        case 'u':
+            break;
+        default:
+            return false;
+        }
+        std::uint32_t code = 0;
+        if (!readHex(code) || (code >= 0xDC00 && code <= 0xDFFF)) return false;
+        if (code >= 0xD800 && code <= 0xDBFF) {
+            // A high surrogate, whose low half must follow.
+            std::uint32_t low = 0;
+            if (end_ - at_ < 2 || at_[0] != '\\' || at_[1] != 'u') return false;
+            at_ += 2;
+            if (!readHex(low) || low < 0xDC00 || low > 0xDFFF) return false;
+            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+        }
+        appendUtf8(code);
+        return true;
+    }
+
+    bool readHex(std::uint32_t& code) {
+        if (end_ - at_ < 4) return false;
+        const auto [stop, error] = std::from_chars(at_, at_ + 4, code, 16);
+        if (error != std::errc{} || stop != at_ + 4) return false;
+        at_ += 4;
+        return true;
+    }
+
+    void appendUtf8(std::uint32_t code) {
+        const auto byte = [this](std::uint32_t b) { scratch_ += static_cast<char>(b); };
+        if (code < 0x80) {
+            byte(code);
+        } else if (code < 0x800) {
+            byte(0xC0 | code >> 6);
+            byte(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            byte(0xE0 | code >> 12);
+            byte(0x80 | (code >> 6 & 0x3F));
+            byte(0x80 | (code & 0x3F));
+        } else {
+            byte(0xF0 | code >> 18);
+            byte(0x80 | (code >> 12 & 0x3F));
+            byte(0x80 | (code >> 6 & 0x3F));
+            byte(0x80 | (code & 0x3F));
+        }
+    }
+
+    const char* at_;
+    const char* end_;
+    JsonTreeBuilder& tree_;
+    std::vector<bool> objects_; // the open arrays and objects, innermost last: whether an object
+    std::string scratch_;
+};
 
 // nlohmann's parse events, the reference for what is JSON and for the syntax errors' messages.
 struct NlohmannEvents {
@@ -277,11 +500,15 @@ struct NlohmannEvents {
 } // namespace
 
 JsonTree::JsonTree(std::string_view text) : arena_(text.size()) {
-    JsonTreeBuilder builder(arena_);
-    if (const auto fast = readFast(text, builder)) {
-        root_ = *fast;
-        return;
+    {
+        JsonTreeBuilder builder(arena_);
+        if (JsonReader(text, builder).read()) {
+            root_ = builder.root();
+            return;
+        }
     }
+    // What the reader refused, nlohmann decides: the tree, or its message.
+    JsonTreeBuilder builder(arena_);
     NlohmannEvents events{builder, {}};
     if (!nlohmann::json::sax_parse(text.begin(), text.end(), &events))
         throw JsonSyntaxError(events.error);

@@ -1,72 +1,17 @@
-// The content loader's JSON tree reads every text as nlohmann::json::parse does, whichever of
-// its two parsers takes the text; and the loader, reading from the tree, names the same
-// mistakes as before.
+// The content loader's JSON tree reads every text as nlohmann::json::parse does, whether its own
+// reader takes the text or hands it to nlohmann; and the loader, reading from the tree, names the
+// same mistakes as before.
 
 #include "engine/content.h"
 #include "engine/json_tree.h"
+#include "tests/json_as_nlohmann.h"
 #include "tests/temp_dir.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <string>
 
 namespace tapfall {
 namespace {
-
-// The value with the JSON type of every part of it, so that 0 and -0 (unsigned and signed) or
-// 1 and 1.0 differ.
-std::string typed(const nlohmann::json& v) {
-    std::string out = std::to_string(static_cast<int>(v.type())) + ":";
-    if (v.is_object()) {
-        for (const auto& [k, e] : v.items())
-            out += k + "=" + typed(e) + ";";
-        return "{" + out + "}";
-    }
-    if (v.is_array()) {
-        for (const auto& e : v)
-            out += typed(e) + ";";
-        return "[" + out + "]";
-    }
-    return out + v.dump();
-}
-
-std::string asNlohmannReadsIt(const std::string& text) {
-    try {
-        return typed(nlohmann::json::parse(text));
-    } catch (const nlohmann::json::exception& e) {
-        return std::string("error: ") + e.what();
-    }
-}
-
-// The tree's value as nlohmann::json holds one: of repeated keys, the last.
-nlohmann::json toJson(const JsonValue& v) {
-    if (v.isObject()) {
-        nlohmann::json out = nlohmann::json::object();
-        for (const JsonMember& m : v.members())
-            out[std::string(m.key)] = toJson(m.value);
-        return out;
-    }
-    if (v.isArray()) {
-        nlohmann::json out = nlohmann::json::array();
-        for (const JsonValue& e : v.items())
-            out.push_back(toJson(e));
-        return out;
-    }
-    if (v.isString()) return std::string(v.string());
-    if (v.isBool()) return v.boolean();
-    if (v.isSignedInteger()) return v.signedInteger();
-    if (v.isUnsignedInteger()) return v.unsignedInteger();
-    if (v.isFloat()) return v.floating();
-    return nullptr;
-}
-
-std::string asTheTreeReadsIt(const std::string& text) {
-    try {
-        return typed(toJson(JsonTree(text).root()));
-    } catch (const JsonSyntaxError& e) {
-        return std::string("error: ") + e.what();
-    }
-}
 
 TEST(JsonTree, ReadsEveryTextAsNlohmannDoes) {
     const std::string deep = std::string(kMaxJsonDepth, '[') + std::string(kMaxJsonDepth, ']');
@@ -85,11 +30,22 @@ TEST(JsonTree, ReadsEveryTextAsNlohmannDoes) {
         "\xEF\xBB\xBF{\"a\": 1}",
         std::string("{\"a\": 1}\0{", 10),
         R"(["\u0000\"\\\/\b\f\n\r\t", "\ud83d\ude00", "é金"])",
+        // Exponents, fractions and the edges of whole numbers read as doubles.
+        R"([1E2, 1e+2, 1e-2, 0.1, 2.2250738585072014e-308, 9007199254740993, -0.000e-0,
+            9223372036854775807, 9223372036854775808, 123456789012345678901234567890,
+            0.1000000000000000055511151231257827021181583404541015625, 1e308])",
+        // Escapes beside plain text, keys with escapes, and every length of UTF-8.
+        R"({"k\u00e9y": "a\u00e9b", "\n": "\u0041\u07ff\uffff\udbff\udfff", "": ""})",
+        "[\"\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF\"]",
+        // Empty containers and whitespace everywhere it may be.
+        " \t\r\n{ \"a\" : [ ] , \"b\" : { } , \"c\" : [ [ ] , { } ] } \n",
+        "[true, false, null, [], {}, \"\"]",
         // As deep as the tree goes.
         deep,
         // Not JSON: the message, with its line and column.
         R"({"objects": [{"name": "A",}]})",
         "[1e400]",
+        "[-1e309]",
         R"(["\udc00"])",
         R"(["\ud800"])",
         "[\"\xC0\x80\"]",
@@ -97,6 +53,43 @@ TEST(JsonTree, ReadsEveryTextAsNlohmannDoes) {
         "[01]",
         "{} x",
         "",
+        // Ill-formed UTF-8: overlong, a surrogate, beyond U+10FFFF, cut short, a lone
+        // continuation byte.
+        "[\"\xE0\x9F\xBF\"]",
+        "[\"\xED\xA0\x80\"]",
+        "[\"\xF4\x90\x80\x80\"]",
+        "[\"\xF5\x80\x80\x80\"]",
+        "[\"\xE2\x82\"]",
+        "[\"\x80\"]",
+        "\xEF\xBB[1]",
+        // Broken escapes and numbers, words and brackets.
+        R"(["\x"])",
+        R"(["\u12G4"])",
+        R"(["\ud800\u0041"])",
+        R"(["\ud800\\"])",
+        "[-]",
+        "[1.]",
+        "[.5]",
+        "[1e]",
+        "[+1]",
+        "[-01]",
+        "[0x10]",
+        "[Infinity]",
+        "[NaN]",
+        "[tru]",
+        "[nul]",
+        "[1,]",
+        "[1 2]",
+        R"({"a" 1})",
+        R"({"a": 1,})",
+        "{1: 2}",
+        "[1}",
+        "[",
+        "[\"abc",
+        "1 \f",
+        "\v1",
+        "1 0",
+        "\"x\" \"y\"",
     };
     for (const std::string& text : cases) {
         SCOPED_TRACE(text.substr(0, 80));
@@ -104,8 +97,8 @@ TEST(JsonTree, ReadsEveryTextAsNlohmannDoes) {
     }
 }
 
-// Deeper than the limit, whichever parser reads the text (simdjson goes to 1024 levels, nlohmann
-// to any depth): refused, never read on to the end of the stack.
+// Deeper than the limit, whichever parser reads the text (nlohmann goes to any depth): refused,
+// never read on to the end of the stack.
 TEST(JsonTree, RefusesTextsNestedBeyondTheLimit) {
     for (const std::size_t depth : {kMaxJsonDepth + 1, std::size_t{1500}, std::size_t{20000}}) {
         SCOPED_TRACE(depth);
