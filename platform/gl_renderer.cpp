@@ -223,9 +223,11 @@ GlRenderer::GlRenderer(Game& game) : game_(game) {
     atlasWidth_ = std::min(kAtlasWidth, static_cast<int>(largest));
     atlasMaxHeight_ = std::min(kAtlasMaxHeight, static_cast<int>(largest));
     glGenTextures(1, &atlasTexture_);
-    loadSceneSprites();
+    readNewSprites();
     buildAtlas();
-    game.drawList().setSceneLoadedListener([this] { loadSceneSprites(); });
+    game.drawList().setSceneLoadedListener([this] {
+        if (readNewSprites()) buildAtlas();
+    });
 }
 
 GlRenderer::~GlRenderer() {
@@ -486,11 +488,11 @@ void GlRenderer::drawPass(Pass pass, const Mat4& transform) {
 
 // ---- images ----------------------------------------------------------------------------
 
-void GlRenderer::loadSceneSprites() {
+bool GlRenderer::readNewSprites() {
     bool added = false;
     for (const Sprite* sprite : game_.content().sprites())
         if (!images_.contains(sprite)) added = decode(*sprite) || added;
-    if (added) buildAtlas();
+    return added;
 }
 
 // Reads a sprite's file into images_; false (with a warning) when it cannot be read.

@@ -86,7 +86,8 @@ private:
     void drawPass(Pass pass, const Mat4& transform);
     void drawMeshes(const Mat4& viewProjection);
 
-    void loadSceneSprites();
+    // Reads every sprite the content knows and has not been read yet; true when one was.
+    bool readNewSprites();
     bool decode(const Sprite& sprite);
     void buildAtlas();
     // Uploads the font's new glyphs; true when the atlas had to be laid out again (the font
