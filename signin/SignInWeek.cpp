@@ -141,6 +141,7 @@ void SignInWeek::showWeek() {
             rewardTexts[at]->text = "+" + std::to_string(rewardOf(day));
     }
     // Midnight came while the screen was open: the new day's sign-in is open again.
+    if (!signInButton) return; // the start has said so already
     SceneObject& button = signInButton->object();
     if (!t.signedIn && !button.activeSelf()) {
         if (successUI) successUI->setActive(false);

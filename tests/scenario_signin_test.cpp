@@ -103,6 +103,48 @@ TEST(ScenarioSignIn, TwoDaysInARowThenARelaunchOnTheSameDay) {
     EXPECT_EQ(objectAt(again.tree, "SignInManager").at("keptAlive"), true);
 }
 
+// Where today stands in the week, from the stored week and the clock on 23 December, and what a
+// tap then stores.
+TEST(ScenarioSignIn, TheStoredWeekAndTheClockSayWhichDayTodayIs) {
+    const std::string open = "现在可以签到！ Sign-in is open now";
+    const std::string missed = "错过一天，新的一周 Missed a day: a new week\n" + open;
+    struct Case {
+        const char* week;
+        const char* streak;
+        std::string status;
+        const char* stored; // after a tap
+    };
+    const Case cases[] = {
+        {"2026-12-22", "Day 2 of 7", open, "2026-12-22,2026-12-23"},
+        {"2026-12-17,2026-12-18,2026-12-19,2026-12-20,2026-12-21,2026-12-22", "Day 7 of 7", open,
+         "2026-12-17,2026-12-18,2026-12-19,2026-12-20,2026-12-21,2026-12-22,2026-12-23"},
+        // After a finished week, a missed day, or a clock set back: a new week.
+        {"2026-12-16,2026-12-17,2026-12-18,2026-12-19,2026-12-20,2026-12-21,2026-12-22",
+         "Day 1 of 7", open, "2026-12-23"},
+        {"2026-12-20,2026-12-21", "Day 1 of 7", missed, "2026-12-23"},
+        {"2026-12-25", "Day 1 of 7", open, "2026-12-23"},
+        // Signed in today already: the tap changes nothing.
+        {"2026-12-22,2026-12-23", "Day 2 of 7",
+         "今天已签到 ✓ Signed in today\n下次签到 Next sign-in in 16:00:00",
+         "2026-12-22,2026-12-23"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.week);
+        TempDir data;
+        writeFile(data.path() / "preferences.json",
+                  json{{"tapfall-preferences", 1}, {"entries", {{"SignInWeek", c.week}}}}.dump());
+        const RunResult before = play(data.path(), "2026-12-23 08:00:00", 1, "[]");
+        ASSERT_EQ(before.status, 0) << before.err;
+        const std::string streak =
+            objectAt(before.tree, "Canvas/Main/StatusPanel/StreakText").at("text");
+        EXPECT_NE(streak.find(c.streak), std::string::npos) << streak;
+        EXPECT_EQ(objectAt(before.tree, "Canvas/Main/StatusPanel/StatusText").at("text"), c.status);
+        const RunResult after = play(data.path(), "2026-12-23 08:00:00", 20,
+                                     R"([{"frame": 10, "click": "Canvas/Main/SignInButton"}])");
+        EXPECT_EQ(after.prefs.at("SignInWeek"), c.stored);
+    }
+}
+
 // A week entry that is not a run of dates is reported once, the calendar starts at day 1, and
 // the next sign-in replaces it; nothing else in the store is touched.
 TEST(ScenarioSignIn, AStoredWeekThatIsNoWeekIsReportedAndReplaced) {
