@@ -1,16 +1,16 @@
 #include "signin/SignInStatus.h"
 
+#include "engine/clock.h"
 #include "engine/device.h"
 #include "engine/field_codec.h"
-#include "engine/game.h"
-#include "engine/preferences_store.h"
-#include "signin/SignInManager.h"
+#include "signin/SignInWeek.h"
 
 #include <string>
 
 namespace tapfall {
 
 void SignInStatus::describe(ClassBuilder<SignInStatus>& c) {
+    c.field("week", &SignInStatus::week);
     c.field("statusText", &SignInStatus::statusText);
     c.field("streakText", &SignInStatus::streakText);
     c.field("signInButton", &SignInStatus::signInButton);
@@ -28,13 +28,10 @@ std::string clockText(std::int64_t ticks) {
 }
 } // namespace
 
-void SignInStatus::onCreate() {
-    firstDay_ = !store().hasKey(SignInManager::kLastSignInDateKey);
-}
-
 void SignInStatus::onStart() {
     signInButton->addListener(*this, [this] {
-        // The tracker's own step ran first; it refused if today was signed in before the tap.
+        // Signed in before this tap: the tap was refused (the week's claim and the tracker let
+        // it be), and the screen says so. The clock to midnight does not move for it.
         if (signedIn_ && refusedMessage) {
             refusedMessage->setActive(false);
             refusedMessage->setActive(true);
@@ -48,27 +45,23 @@ void SignInStatus::onFrame() {
     show();
 }
 
-bool SignInStatus::signedInToday() const {
-    return store().getString(SignInManager::kLastSignInDateKey) ==
-           std::to_string(device().clock.today());
-}
-
 void SignInStatus::show() {
-    signedIn_ = signedInToday();
-    if (signedIn_) {
+    const SignInWeek::Today today = week->today();
+    signedIn_ = today.signedIn;
+    if (today.signedIn) {
         const std::int64_t left = device().clock.today() + kTicksPerDay - device().clock.now();
-        statusText->text = std::string(firstDay_ ? "首日已算签到 Your first day counts as signed in"
-                                                 : "今天已签到 ✓ Signed in today") +
+        statusText->text = std::string(today.weekComplete() ? "一周签满 ✓ Week complete"
+                                                            : "今天已签到 ✓ Signed in today") +
                            "\n下次签到 Next sign-in in " + clockText(left);
     } else {
-        firstDay_ = false;
-        statusText->text = "现在可以签到！ Sign-in is open now";
+        statusText->text =
+            std::string(today.missedDay ? "错过一天，新的一周 Missed a day: a new week\n" : "") +
+            "现在可以签到！ Sign-in is open now";
     }
-    const SignInManager* tracker = SignInManager::Instance(game()).get();
-    const int days = tracker ? tracker->consecutiveDays : 0;
-    const int of = tracker ? tracker->maxConsecutiveDays : 7;
-    streakText->text = "连签第 " + std::to_string(days) + " 天，共 " + std::to_string(of) +
-                       " 天 Day " + std::to_string(days) + " of " + std::to_string(of);
+    const std::string n = std::to_string(today.day), of = std::to_string(SignInWeek::kDays);
+    streakText->text = today.weekComplete()
+                           ? "明天开始新的一周 A new week starts tomorrow"
+                           : "第 " + n + " 天，共 " + of + " 天 Day " + n + " of " + of;
 }
 
 } // namespace tapfall

@@ -165,46 +165,6 @@ TEST(PlayerSide, APanelThatPopsUpClosesByItsButtonAndOnItsOwn) {
     }
 }
 
-TEST(PlayerSide, TheSignInScreenAlwaysSaysWhereThePlayerStands) {
-    for (const char* shape : kShapes) {
-        SCOPED_TRACE(shape);
-        TempDir data;
-        const auto signIn = [&](const char* now, const std::string& input) {
-            return Shot{play(data.path(), input,
-                             {"--content", kContent, "--scene", "SignIn", "--frames", "40",
-                              "--screen", shape, "--now", now})};
-        };
-        // The first day counts as signed in: the screen says so, and a tap is refused on it.
-        const Shot first = signIn("2026-12-23 08:00:00", "[]");
-        ASSERT_EQ(first.run.status, 0) << first.run.err;
-        EXPECT_EQ(
-            first.text("Canvas/Main/StatusPanel/StatusText"),
-            "首日已算签到 Your first day counts as signed in\n下次签到 Next sign-in in 16:00:00");
-        EXPECT_EQ(first.text("Canvas/Main/StatusPanel/StreakText"),
-                  "连签第 0 天，共 7 天 Day 0 of 7");
-        EXPECT_FALSE(first.shown("Canvas/Main/RefusedMessage"));
-        const Shot refused =
-            signIn("2026-12-23 08:00:00", "[" + tapOn(first, "Canvas/Main/SignInButton", 20) + "]");
-        EXPECT_EQ(refused.run.out, "20 info 今天已经签到过了！\n");
-        EXPECT_TRUE(refused.shown("Canvas/Main/RefusedMessage"));
-        EXPECT_TRUE(refused.shown("Canvas/Main/SignInButton"));
-
-        // The next day a sign-in is open, and a tap signs in.
-        const Shot open = signIn("2026-12-24 20:30:00", "[]");
-        EXPECT_EQ(open.text("Canvas/Main/StatusPanel/StatusText"),
-                  "现在可以签到！ Sign-in is open now");
-        const Shot signedIn =
-            signIn("2026-12-24 20:30:00", "[" + tapOn(open, "Canvas/Main/SignInButton", 20) + "]");
-        EXPECT_EQ(signedIn.run.out, "");
-        EXPECT_TRUE(signedIn.shown("Canvas/Main/SuccessPanel"));
-        EXPECT_FALSE(signedIn.shown("Canvas/Main/RefusedMessage"));
-        EXPECT_EQ(signedIn.text("Canvas/Main/StatusPanel/StatusText"),
-                  "今天已签到 ✓ Signed in today\n下次签到 Next sign-in in 03:30:00");
-        EXPECT_EQ(signedIn.text("Canvas/Main/StatusPanel/StreakText"),
-                  "连签第 1 天，共 7 天 Day 1 of 7");
-    }
-}
-
 TEST(PlayerSide, TheTapSandboxIsPlayedToItsGoalAndAgain) {
     // Each of the four shapes pressed and released in turn breaks it after its shrink (the
     // capsule's takes a second).
@@ -326,6 +286,151 @@ TEST(PlayerSide, TheArcadeShopHoldsTheGameAndAnswersEveryTap) {
     EXPECT_EQ(shop.at("Spawner").at("sounds").size(), 1u);
     EXPECT_TRUE(shop.shown("Canvas/ShopPanel/NeedPointsMessage"));
     EXPECT_TRUE(shop.shown("Canvas/ShopPanel/InUseMessage"));
+}
+
+// The sign-in week: a week of sign-ins across relaunches, one launch a day on one data folder,
+// to the day-7 prize, with the coins each day pays and the calendar's marks; the new week after
+// it and after a missed day; a refused second tap of a day, which moves no clock.
+struct SignInDay {
+    Shot shot;
+    int coins() const { return shot.run.prefs.value("PlayerCoins", 0); }
+    std::string status() const { return shot.text("Canvas/Main/StatusPanel/StatusText"); }
+    std::string streak() const { return shot.text("Canvas/Main/StatusPanel/StreakText"); }
+    // The days of the calendar marked as signed in, as "1234": the marks must be those days.
+    std::string marked() const {
+        std::string days;
+        for (int d = 1; d <= 7; ++d)
+            if (shot.shown("Canvas/Main/Calendar/Day" + std::to_string(d) + "/Mark"))
+                days += std::to_string(d);
+        return days;
+    }
+    json cellColor(int day) const {
+        return shot.at("Canvas/Main/Calendar/Day" + std::to_string(day))
+            .at("details")[0]
+            .at("fields")
+            .at("color");
+    }
+};
+
+SignInDay signInOn(const std::filesystem::path& data, const std::string& shape,
+                   const std::string& now, int frames, const std::string& input = "[]") {
+    return {Shot{play(data, input,
+                      {"--content", kContent, "--scene", "SignIn", "--frames",
+                       std::to_string(frames), "--screen", shape, "--now", now})}};
+}
+
+const json kTodayColor = {0.96, 0.62, 0.04, 1.0};
+const json kSignedColor = {0.08, 0.5, 0.24, 1.0};
+
+void expectColor(const json& actual, const json& expected) {
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(actual[i].get<double>(), expected[i].get<double>(), 1e-6);
+}
+
+TEST(PlayerSide, AWeekOfSignInsPaysMoreEachDayAndTheSeventhPaysThePrize) {
+    const int rewards[] = {50, 60, 70, 80, 100, 120, 500};
+    for (const char* shape : kShapes) {
+        SCOPED_TRACE(shape);
+        TempDir data;
+        const auto date = [](int day) { return "2026-12-" + std::to_string(20 + day); };
+        // The first visit: day 1 is open at once, highlighted, nothing marked yet.
+        const SignInDay first = signInOn(data.path(), shape, date(1) + " 09:00:00", 2);
+        ASSERT_EQ(first.shot.run.status, 0) << first.shot.run.err;
+        EXPECT_EQ(first.status(), "现在可以签到！ Sign-in is open now");
+        EXPECT_EQ(first.streak(), "第 1 天，共 7 天 Day 1 of 7");
+        EXPECT_EQ(first.marked(), "");
+        expectColor(first.cellColor(1), kTodayColor);
+        for (int d = 1; d <= 7; ++d)
+            EXPECT_EQ(first.shot.text("Canvas/Main/Calendar/Day" + std::to_string(d) + "/Reward"),
+                      "+" + std::to_string(rewards[d - 1]));
+        const std::string tap = "[" + tapOn(first.shot, "Canvas/Main/SignInButton", 10) + "]";
+
+        int coins = 0;
+        std::string marks;
+        for (int day = 1; day <= 7; ++day) {
+            SCOPED_TRACE(day);
+            const SignInDay d = signInOn(data.path(), shape, date(day) + " 09:00:00", 30, tap);
+            ASSERT_EQ(d.shot.run.status, 0) << d.shot.run.err;
+            EXPECT_EQ(d.shot.run.err, "");
+            coins += rewards[day - 1];
+            marks += std::to_string(day);
+            EXPECT_EQ(d.coins(), coins);
+            EXPECT_EQ(d.shot.text("Canvas/Main/Calendar/Wallet/Coins"), std::to_string(coins));
+            EXPECT_EQ(d.marked(), marks);
+            expectColor(d.cellColor(day), kTodayColor);
+            if (day > 1) expectColor(d.cellColor(day - 1), kSignedColor);
+            EXPECT_TRUE(d.shot.shown("Canvas/Main/SuccessPanel"));
+            EXPECT_FALSE(d.shot.shown("Canvas/Main/SignInButton"));
+            const std::string n = std::to_string(rewards[day - 1]);
+            if (day < 7) {
+                EXPECT_EQ(d.status(),
+                          "今天已签到 ✓ Signed in today\n下次签到 Next sign-in in 15:00:00");
+                EXPECT_EQ(d.streak(), "第 " + std::to_string(day) + " 天，共 7 天 Day " +
+                                          std::to_string(day) + " of 7");
+                EXPECT_EQ(d.shot.text("Canvas/Main/SuccessPanel/Message"),
+                          "签到成功！+" + n + " 金币\nSigned in: +" + n + " coins");
+            } else {
+                EXPECT_EQ(d.status(),
+                          "一周签满 ✓ Week complete\n下次签到 Next sign-in in 15:00:00");
+                EXPECT_EQ(d.streak(), "明天开始新的一周 A new week starts tomorrow");
+                EXPECT_EQ(d.shot.text("Canvas/Main/SuccessPanel/Message"),
+                          "第 7 天大奖！+500 金币\nDay 7 prize: +500 coins!");
+            }
+        }
+        EXPECT_EQ(coins, 980);
+
+        // Day 8 is day 1 of a new week, not "Day 8 of 7".
+        const SignInDay eighth = signInOn(data.path(), shape, date(8) + " 09:00:00", 2);
+        EXPECT_EQ(eighth.streak(), "第 1 天，共 7 天 Day 1 of 7");
+        EXPECT_EQ(eighth.status(), "现在可以签到！ Sign-in is open now");
+        EXPECT_EQ(eighth.marked(), "");
+        const SignInDay newWeek = signInOn(data.path(), shape, date(8) + " 09:00:00", 30, tap);
+        EXPECT_EQ(newWeek.coins(), 980 + 50);
+        EXPECT_EQ(newWeek.marked(), "1");
+        EXPECT_EQ(newWeek.shot.run.prefs.at("SignInWeek"), date(8));
+
+        // The 29th is missed: on the 30th the week starts again at day 1, and the screen says why.
+        const SignInDay missed = signInOn(data.path(), shape, date(10) + " 09:00:00", 2);
+        EXPECT_EQ(
+            missed.status(),
+            "错过一天，新的一周 Missed a day: a new week\n现在可以签到！ Sign-in is open now");
+        EXPECT_EQ(missed.streak(), "第 1 天，共 7 天 Day 1 of 7");
+        EXPECT_EQ(missed.marked(), "");
+        const SignInDay again = signInOn(data.path(), shape, date(10) + " 09:00:00", 30, tap);
+        EXPECT_EQ(again.coins(), 980 + 50 + 50);
+        EXPECT_EQ(again.marked(), "1");
+    }
+}
+
+TEST(PlayerSide, ASecondTapOfTheDayIsRefusedOnScreenAndMovesNoClock) {
+    for (const char* shape : kShapes) {
+        SCOPED_TRACE(shape);
+        TempDir data;
+        const SignInDay open = signInOn(data.path(), shape, "2026-12-23 20:30:00", 2);
+        const std::string tap = tapOn(open.shot, "Canvas/Main/SignInButton", 20);
+        ASSERT_EQ(signInOn(data.path(), shape, "2026-12-23 20:30:00", 30, "[" + tap + "]").coins(),
+                  50);
+        // Relaunched the same day: the button is there, and a tap on it is refused on screen.
+        const SignInDay untouched = signInOn(data.path(), shape, "2026-12-23 20:30:00", 130);
+        const SignInDay refused =
+            signInOn(data.path(), shape, "2026-12-23 20:30:00", 130, "[" + tap + "]");
+        ASSERT_EQ(refused.shot.run.status, 0) << refused.shot.run.err;
+        EXPECT_EQ(refused.shot.run.out, "20 info 今天已经签到过了！\n");
+        EXPECT_TRUE(refused.shot.shown("Canvas/Main/RefusedMessage"));
+        EXPECT_EQ(refused.coins(), 50);
+        EXPECT_EQ(refused.marked(), "1");
+        // One clock, to midnight, 2 s and a sixth on: the tap did not set it back.
+        EXPECT_EQ(refused.status(),
+                  "今天已签到 ✓ Signed in today\n下次签到 Next sign-in in 03:29:58");
+        EXPECT_EQ(refused.status(), untouched.status());
+        for (const json& o : refused.shot.run.tree.at("objects"))
+            for (const json& c : o.at("details")) {
+                if (c.at("class") != "TextLabel") continue;
+                EXPECT_EQ(c.at("fields").at("text").get<std::string>().find("23:59:"),
+                          std::string::npos)
+                    << o.at("path");
+            }
+    }
 }
 
 } // namespace
