@@ -77,7 +77,7 @@ TEST(PlayerSide, AnchoredElementsReachTheScreensEdgesAndTheRestKeepsTheLetterbox
         ASSERT_EQ(hub.run.status, 0) << hub.run.err;
         EXPECT_EQ(hub.at("Canvas/HomeButton").at("rect"), (json{24, c.height - 144, 210, 120}));
         EXPECT_EQ(hub.at("Canvas/Background").at("rect"), (json{0, 0, c.width, c.height}));
-        const json gift = hub.at("Canvas/Add1000Button").at("rect");
+        const json gift = hub.at("Canvas/LockCoinButton").at("rect");
         EXPECT_NEAR(gift[0].get<double>() + gift[2].get<double>() / 2, c.canvasX + 291.6, 1e-3);
         EXPECT_NEAR(gift[1].get<double>() + gift[3].get<double>() / 2, c.canvasY + 1344, 1e-3);
 
