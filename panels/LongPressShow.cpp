@@ -15,11 +15,12 @@ TAPFALL_REGISTER(LongPressShow)
 
 void LongPressShow::onFrame() {
     const Input& in = input();
+    if (!in.pointerWentDown() && !holding_) return; // nothing to look at: no press is ours
     const bool onMe = in.canvas().rectOf(object()).contains(in.pointerPosition());
     if (in.pointerWentDown()) {
         holding_ = onMe;
         heldFor_ = 0;
-    } else if (holding_) {
+    } else {
         heldFor_ += time().unscaledDeltaTime;
     }
     // A tap goes down and up in one frame: it is never held.
