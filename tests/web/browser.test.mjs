@@ -61,18 +61,17 @@ async function tapElement(page, objectPath) {
 }
 
 // The designer's gift of 1000 coins: a finger held on the hub's title opens the designer's
-// tools, where the gift is.
+// tools, where the gift is. The title is anchored to the top of the screen, not of the
+// letterboxed canvas: its middle is 84 canvas units below the page's top edge.
 async function tapGift(page) {
-  let rect = "";
-  await waitFor("the hub's title", async () => {
-    rect = await ask(page, "tapfall_rect", "Canvas/Title");
-    return rect !== "";
-  });
-  const [x, y, w, h] = rect.split(" ").map(Number);
-  const at = await pagePoint(page, x + w / 2, y + h / 2);
+  await waitFor("the hub's title", async () => (await ask(page, "tapfall_rect", "Canvas/Title")) !== "");
+  const box = await page.locator("#canvas").boundingBox();
+  const scale = Math.min(box.width / 1080, box.height / 1920);
+  const at = { x: box.x + box.width / 2, y: box.y + 84 * scale };
   const cdp = await page.context().newCDPSession(page);
   await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: at.x, y: at.y, id: 1 }] });
-  await page.waitForTimeout(2000);
+  // Held for as long as the game takes to count its second and a half (its frames, not ours).
+  await waitFor("the designer's tools", async () => (await ask(page, "tapfall_rect", "Canvas/MorePanel")) !== "");
   await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
   await cdp.detach();
   await tapElement(page, "Canvas/MorePanel/Add1000Button");
