@@ -1,6 +1,6 @@
 #pragma once
 // The device and the application: local clock, target frame rate, network reachability,
-// the quit request and the persistent data directory.
+// whether the application can end itself, the quit request and the persistent data directory.
 
 #include "engine/clock.h"
 
@@ -18,6 +18,9 @@ public:
     Reachability reachability = Reachability::ViaLocalAreaNetwork;
     std::filesystem::path dataDirectory;
 
+    // Whether the platform can end the application: a desktop window or a runner can, a page
+    // of a browser cannot close itself (there a quit request changes nothing).
+    bool canQuit = true;
     // Asks the platform to end the application at the end of this frame.
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }

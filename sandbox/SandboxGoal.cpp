@@ -10,6 +10,8 @@ void SandboxGoal::describe(ClassBuilder<SandboxGoal>& c) {
     c.field("progressText", &SandboxGoal::progressText);
     c.field("progressFormat", &SandboxGoal::progressFormat);
     c.field("goalPanel", &SandboxGoal::goalPanel);
+    c.field("reward", &SandboxGoal::reward);
+    c.field("wallet", &SandboxGoal::wallet);
 }
 TAPFALL_REGISTER(SandboxGoal)
 
@@ -31,6 +33,7 @@ void SandboxGoal::onFrame() {
     if (left > 0 || reached_) return;
     reached_ = true;
     goalPanel->setActive(true);
+    if (reward != 0) wallet->AddCoins(reward);
 }
 
 } // namespace tapfall

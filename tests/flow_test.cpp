@@ -11,6 +11,7 @@
 #include "engine/ui.h"
 #include "flow/CountdownTimer.h"
 #include "flow/LoadingScreen.h"
+#include "flow/QuitWhereAllowed.h"
 #include "flow/ReloadSceneButton.h"
 #include "flow/StartMenuManager.h"
 
@@ -175,6 +176,19 @@ TEST_F(FlowTest, QuitGameAsksThePlatformToQuit) {
     EXPECT_FALSE(game().device().quitRequested());
     menu.QuitGame();
     EXPECT_TRUE(game().device().quitRequested());
+}
+
+// The quit button is offered only where the platform can end the game (not in a browser).
+TEST_F(FlowTest, TheQuitButtonIsHiddenWhereThePlatformCannotQuit) {
+    for (const bool canQuit : {true, false}) {
+        SCOPED_TRACE(canQuit);
+        open("Empty");
+        game().device().canQuit = canQuit;
+        SceneObject& button = make("QuitButton");
+        game().addComponent<QuitWhereAllowed>(button);
+        frames(1);
+        EXPECT_EQ(button.activeSelf(), canQuit);
+    }
 }
 
 TEST_F(FlowTest, LoadingScreenStaysUpForItsDelayAfterALoadReadyWithinAFrame) {

@@ -20,14 +20,14 @@ RunResult playAte1(const std::filesystem::path& data, const std::string& input, 
 }
 
 // With no coins, the plain payment fails (its own panel, the wallet's line) and so does the
-// badge (the wallet's panel, no line). Then: +1000 tapped on the screen; the locking button
+// badge (the wallet's panel, no line). Then: +1000 from the designer's tools; the locking button
 // (+100) clicked, and clicked again while locked; the badges bought (300); the rock's removal
 // bought (200) and clicked again while it waits; the plain payment (100); the spawner (+100).
 // The ball of the 2D corner falls into its pickup (+10) about 4 s in, the timer pays 10 at 5 s.
 const std::string kPlay = R"([
     {"frame": 10, "click": "Canvas/Pay100Button"},
     {"frame": 20, "click": "Canvas/BuyBadgeButton"},
-    {"frame": 30, "tap": [292, 1344]},
+    {"frame": 30, "call": {"object": "CoinsManager", "script": "CoinsManager", "op": "OnButtonClick1000"}},
     {"frame": 60, "click": "Canvas/LockCoinButton"},
     {"frame": 90, "click": "Canvas/LockCoinButton"},
     {"frame": 120, "click": "Canvas/BuyBadgeButton"},
@@ -59,7 +59,10 @@ TEST(ScenarioCoins, EarningAndBuyingInAte1AreStoredAndTheBuysComeBackAtTheNextLa
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, "10 info 金币不足，无法扣除！\n");
-    const json stored = {{"ObjectDestroyed_Rock", 1}, {"PlayerCoins", 620}, {"PurchaseUIState", 1}};
+    const json stored = {{"ObjectDestroyed_Rock", 1},
+                         {"OwnedDrink", 1},
+                         {"PlayerCoins", 620},
+                         {"PurchaseUIState", 1}};
     EXPECT_EQ(run.prefs, stored);
     EXPECT_EQ(objectAt(run.tree, "Canvas/CoinsText").at("text"), "620");
     EXPECT_EQ(objectAt(run.tree, "Canvas/LockCoinButton/LockPanel").at("active"), false);

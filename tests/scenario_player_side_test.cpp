@@ -77,7 +77,7 @@ TEST(PlayerSide, AnchoredElementsReachTheScreensEdgesAndTheRestKeepsTheLetterbox
         ASSERT_EQ(hub.run.status, 0) << hub.run.err;
         EXPECT_EQ(hub.at("Canvas/HomeButton").at("rect"), (json{24, c.height - 144, 210, 120}));
         EXPECT_EQ(hub.at("Canvas/Background").at("rect"), (json{0, 0, c.width, c.height}));
-        const json gift = hub.at("Canvas/Add1000Button").at("rect");
+        const json gift = hub.at("Canvas/LockCoinButton").at("rect");
         EXPECT_NEAR(gift[0].get<double>() + gift[2].get<double>() / 2, c.canvasX + 291.6, 1e-3);
         EXPECT_NEAR(gift[1].get<double>() + gift[3].get<double>() / 2, c.canvasY + 1344, 1e-3);
 
@@ -431,6 +431,199 @@ TEST(PlayerSide, ASecondTapOfTheDayIsRefusedOnScreenAndMovesNoClock) {
                     << o.at("path");
             }
     }
+}
+
+// One economy earned by play, and nothing in the player's way: what the shop sells is bought
+// once, kept and seen; the earning buttons are paced; the designer's tools open by a long press
+// on the hub's title; sandbox goals and the next level pay coins.
+
+// The pointer held on the element at `path` from `frame` for `frames` frames.
+std::string holdOn(const Shot& shot, const std::string& path, int frame, int frames) {
+    const json r = shot.at(path).at("rect");
+    const std::string at = "[" + std::to_string(r[0].get<double>() + r[2].get<double>() / 2) +
+                           ", " + std::to_string(r[1].get<double>() + r[3].get<double>() / 2) + "]";
+    return R"({"frame": )" + std::to_string(frame) + R"(, "down": )" + at + R"(}, {"frame": )" +
+           std::to_string(frame + frames) + R"(, "up": )" + at + "}";
+}
+
+// A press and a release of each object at `paths`, one after the other from `frame`, as
+// events of an input file, each led by ", ".
+std::string pressEach(const std::vector<std::string>& paths, int frame) {
+    std::string events;
+    for (const std::string& path : paths)
+        for (const char* step : {"press", "release"})
+            events += R"(, {"frame": )" + std::to_string(frame++) + R"(, ")" + step + R"(": ")" +
+                      path + R"("})";
+    return events;
+}
+
+int coinsOf(const Shot& shot) {
+    return shot.run.prefs.value("PlayerCoins", 0);
+}
+
+TEST(PlayerSide, WhatTheShopSellsIsBoughtOnceAndSeenInTheHubAfterARelaunch) {
+    for (const char* shape : kShapes) {
+        SCOPED_TRACE(shape);
+        TempDir data;
+        const Shot hub = playOn(data.path(), shape, "ATE1", 2);
+        ASSERT_EQ(hub.run.status, 0) << hub.run.err;
+        EXPECT_FALSE(hub.shown("Canvas/HatSlot/Hat"));
+        // +100 twice (the button rests 2 s between), then the hat (200), then the hat again.
+        const std::string buy = "[" + tapOn(hub, "Canvas/LockCoinButton", 5) + ", " +
+                                tapOn(hub, "Canvas/LockCoinButton", 140) + ", " +
+                                tapOn(hub, "Canvas/Pay200Button", 200) + ", " +
+                                tapOn(hub, "Canvas/Pay200Button", 260) + "]";
+        const Shot bought = playOn(data.path(), shape, "ATE1", 280, buy);
+        EXPECT_EQ(bought.run.err, "");
+        EXPECT_EQ(bought.run.prefs.value("OwnedHat", 0), 1);
+        // The timer paid 10 at 5 s; the second tap on the hat charged nothing.
+        EXPECT_EQ(coinsOf(bought), 10);
+        EXPECT_EQ(bought.run.out, "200 info 成功扣除 200 金币！\n");
+
+        // A relaunch on the same data folder: the hat is on the shelf, the button says it is
+        // owned and takes no click, and the contact sandbox's character wears it.
+        const Shot again = playOn(data.path(), shape, "ATE1", 2);
+        EXPECT_TRUE(again.shown("Canvas/HatSlot/Hat"));
+        EXPECT_FALSE(again.shown("Canvas/DrinkSlot/Drink"));
+        EXPECT_EQ(again.at("Canvas/Pay200Button").at("interactable"), false);
+        EXPECT_EQ(again.text("Canvas/Pay200Button/Label"), "帽子 Hat ✓ 已有 Owned");
+        EXPECT_EQ(again.at("Canvas/Pay500Button").at("interactable"), true);
+        EXPECT_TRUE(playOn(data.path(), shape, "ContactSandbox", 2).shown("Player/Hat"));
+    }
+}
+
+TEST(PlayerSide, TheRockIsSeenToGoAndTheBadgeAndTheRockAreNotOfferedOnceOwned) {
+    TempDir data;
+    const std::string start = R"([{"frame": 1, "call": {"object": "CoinsManager",
+        "script": "CoinsManager", "op": "AddCoins", "arg": 500}},
+        {"frame": 10, "click": "Canvas/RemoveRockButton"},
+        {"frame": 20, "click": "Canvas/BuyBadgeButton"})";
+    const Shot going = playOn(data.path(), "1080x1920", "ATE1", 70, start + "]");
+    ASSERT_EQ(going.run.status, 0) << going.run.err;
+    // Halfway through its two seconds the rock has shrunk to about half its size.
+    const json rock = going.at("Canvas/Rock").at("rect");
+    EXPECT_NEAR(rock[2].get<double>(), 85, 5);
+    const Shot gone = playOn(data.path(), "1080x1920", "ATE1", 2);
+    EXPECT_TRUE(gone.at("Canvas/Rock").is_null());
+    for (const char* owned : {"Canvas/RemoveRockButton", "Canvas/BuyBadgeButton"})
+        EXPECT_EQ(gone.at(owned).at("interactable"), false) << owned;
+    EXPECT_EQ(coinsOf(gone), 0);
+}
+
+TEST(PlayerSide, TenTapsOfTheEarningButtonsDoNotBuyEverything) {
+    TempDir data;
+    const Shot hub = playOn(data.path(), "1080x1920", "ATE1", 2);
+    std::string taps;
+    for (int i = 0; i < 10; ++i)
+        for (const char* button : {"Canvas/LockCoinButton", "Canvas/SpawnButton"})
+            taps += (taps.empty() ? "" : ", ") + tapOn(hub, button, 5 + 10 * i);
+    const Shot tapped = playOn(data.path(), "1080x1920", "ATE1", 110, "[" + taps + "]");
+    ASSERT_EQ(tapped.run.status, 0) << tapped.run.err;
+    // The first tap of each pays; the others fall on a resting button.
+    EXPECT_EQ(coinsOf(tapped), 200);
+    EXPECT_EQ(tapped.text("Canvas/SpawnButton/Label"), "请稍候 2 Wait");
+    EXPECT_TRUE(tapped.at("Canvas/Add1000Button").is_null());
+}
+
+TEST(PlayerSide, TheDesignersToolsOpenByALongPressOnTheTitleNotByATap) {
+    for (const char* shape : kShapes) {
+        SCOPED_TRACE(shape);
+        TempDir data;
+        const Shot hub = playOn(data.path(), shape, "ATE1", 2);
+        ASSERT_EQ(hub.run.status, 0) << hub.run.err;
+        EXPECT_TRUE(hub.at("Canvas/MoreButton").is_null());
+        const auto toolsAfter = [&](const std::string& events) {
+            return playOn(data.path(), shape, "ATE1", 200, "[" + events + "]")
+                .shown("Canvas/MorePanel");
+        };
+        EXPECT_FALSE(toolsAfter(tapOn(hub, "Canvas/Title", 5)));
+        EXPECT_FALSE(toolsAfter(holdOn(hub, "Canvas/Title", 5, 60)));
+        EXPECT_TRUE(toolsAfter(holdOn(hub, "Canvas/Title", 5, 100)));
+    }
+}
+
+TEST(PlayerSide, ThePoorPanelSaysNotEnoughCoinsOnlyWhenTheCoinsRanShort) {
+    TempDir data;
+    const Shot hub = playOn(data.path(), "1080x1920", "ATE1", 2);
+    const std::string message = "Canvas/PoorPanel/Message";
+    // The tools open, the gift gives 1000, and the tools' "Poor panel" is a preview.
+    const Shot tools = playOn(data.path(), "1080x1920", "ATE1", 100,
+                              "[" + holdOn(hub, "Canvas/Title", 5, 95) + "]");
+    ASSERT_TRUE(tools.shown("Canvas/MorePanel"));
+    const Shot preview = playOn(data.path(), "1080x1920", "ATE1", 140,
+                                "[" + holdOn(hub, "Canvas/Title", 5, 95) + ", " +
+                                    tapOn(tools, "Canvas/MorePanel/Add1000Button", 110) + ", " +
+                                    tapOn(tools, "Canvas/MorePanel/ShowPoorButton", 120) + "]");
+    EXPECT_EQ(coinsOf(preview), 1000);
+    EXPECT_TRUE(preview.shown("Canvas/PoorPanel"));
+    EXPECT_EQ(preview.text(message).find("金币不足！"), std::string::npos) << preview.text(message);
+
+    // A payment the balance cannot cover says so.
+    const Shot refused = playOn(data.path(), "1080x1920", "ATE1", 20,
+                                R"([{"frame": 10, "click": "Canvas/Pay10000Button"}])");
+    EXPECT_TRUE(refused.shown("Canvas/PoorPanel"));
+    EXPECT_EQ(refused.text(message), "金币不足！ Not enough coins");
+}
+
+TEST(PlayerSide, EachTimeASandboxGoalIsReachedItPaysItsCoins) {
+    const auto breakAll = [](int frame) {
+        return pressEach({"Targets/Red", "Targets/Orange", "Targets/Blue", "Targets/Green"}, frame);
+    };
+    TempDir data;
+    const std::string first = breakAll(5);
+    const Shot done =
+        playOn(data.path(), "1080x1920", "TapSandbox", 140, "[" + first.substr(2) + "]");
+    ASSERT_EQ(done.run.status, 0) << done.run.err;
+    EXPECT_EQ(coinsOf(done), 30);
+    EXPECT_EQ(done.text("Canvas/Coins/Balance"), "30");
+    // Staying on the goal pays nothing more; reaching it again after "play again" pays again.
+    const std::string again =
+        first + ", " + tapOn(done, "Canvas/GoalPanel/PlayAgainButton", 100) + breakAll(110);
+    EXPECT_EQ(
+        coinsOf(playOn(data.path(), "1080x1920", "TapSandbox", 220, "[" + again.substr(2) + "]")),
+        30 + 60);
+}
+
+TEST(PlayerSide, TheNextSceneIsALevelPlayedToItsRewardAndBackToTheCoins) {
+    for (const char* shape : kShapes) {
+        SCOPED_TRACE(shape);
+        TempDir data;
+        const Shot hub = playOn(data.path(), shape, "ATE1", 2);
+        const std::string go = tapOn(hub, "Canvas/NextSceneButton", 5);
+        // The loading screen holds the level for a second, then nothing waits for the player.
+        const Shot level = playOn(data.path(), shape, "ATE1", 80, "[" + go + "]");
+        ASSERT_EQ(level.run.tree.at("scene"), "NextScene") << level.run.err;
+        EXPECT_FALSE(level.shown("Canvas/GoalPanel"));
+        const std::string crates =
+            pressEach({"Crates/Crate0", "Crates/Crate1", "Crates/Crate2"}, 100);
+        const Shot won = playOn(data.path(), shape, "ATE1", 200, "[" + go + crates + "]");
+        EXPECT_EQ(won.run.err, "");
+        EXPECT_TRUE(won.shown("Canvas/GoalPanel"));
+        EXPECT_EQ(coinsOf(won), 80);
+        TempDir fresh; // the same play from the start, on to the way back
+        const Shot back = playOn(fresh.path(), shape, "ATE1", 350,
+                                 "[" + go + crates + ", " +
+                                     tapOn(won, "Canvas/GoalPanel/CoinsButton", 200) + "]");
+        EXPECT_EQ(back.run.tree.at("scene"), "ATE1");
+        EXPECT_EQ(back.text("Canvas/CoinsText"), "80");
+    }
+}
+
+TEST(PlayerSide, TheHubsBalanceCountsUpAndCoinsFlyToIt) {
+    TempDir data;
+    const Shot hub = playOn(data.path(), "1080x1920", "ATE1", 2);
+    const std::string tap = "[" + tapOn(hub, "Canvas/LockCoinButton", 5) + "]";
+    // Two frames after the tap the balance is on its way; the wallet's own label is exact.
+    const Shot counting = playOn(data.path(), "1080x1920", "ATE1", 8, tap);
+    const int shown = std::stoi(counting.text("Canvas/Balance"));
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(shown, 100);
+    EXPECT_EQ(counting.text("Canvas/CoinsText"), "100");
+    EXPECT_TRUE(counting.shown("Canvas/FlyingCoins/Coin0"));
+    TempDir fresh;
+    const Shot settled = playOn(fresh.path(), "1080x1920", "ATE1", 100, tap);
+    EXPECT_EQ(settled.text("Canvas/Balance"), "100");
+    EXPECT_FALSE(settled.shown("Canvas/FlyingCoins/Coin5"));
 }
 
 } // namespace

@@ -105,19 +105,23 @@ TEST(Scenario, StartMenuPlaysIntoAte1BehindTheLoadingScreen) {
 
 TEST(Scenario, APaymentInAte1IsStoredAndShownAgainAtTheNextLaunch) {
     TempDir data;
-    // +1000 is tapped on the screen (its centre, 0.27 × 1080 across and 0.7 × 1920 up from
-    // the bottom); "pay 500" is clicked by its object path. The tip closes one second after
-    // the payment, in frame 320.
+    // The designer's tools open by a long press on the title (from frame 153, once the hub is
+    // in, for 1.5 s); +1000 is tapped on the screen there (its centre, 330 across and 1220 up
+    // from the bottom); "pay 500" is clicked by its object path. The tip closes one second
+    // after the payment, in frame 320.
     const std::string input = R"([
         {"frame": 30, "click": "Canvas/MenuPanel/StartButton"},
-        {"frame": 200, "tap": [292, 1344]},
+        {"frame": 153, "down": [540, 1836]},
+        {"frame": 245, "up": [540, 1836]},
+        {"frame": 250, "tap": [330, 1220]},
         {"frame": 260, "click": "Canvas/Pay500Button"}
     ])";
     const RunResult first = play(data.path(), input, {"--frames", "330"});
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(first.err, "");
     EXPECT_EQ(first.out, kStartMenuLines + "260 info 成功扣除 500 金币！\n");
-    EXPECT_EQ(first.prefs, (json{{"PlayerCoins", 500}}));
+    // "Pay 500" buys the board, kept as owned.
+    EXPECT_EQ(first.prefs, (json{{"OwnedBoard", 1}, {"PlayerCoins", 500}}));
     EXPECT_EQ(first.tree.at("scene"), "ATE1");
     EXPECT_EQ(objectAt(first.tree, "Canvas/CoinsText").at("text"), "500");
     EXPECT_EQ(objectAt(first.tree, "Canvas/PaidPanel").at("active"), true);
@@ -128,7 +132,7 @@ TEST(Scenario, APaymentInAte1IsStoredAndShownAgainAtTheNextLaunch) {
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(again.out, "");
     EXPECT_EQ(objectAt(again.tree, "Canvas/CoinsText").at("text"), "500");
-    EXPECT_EQ(again.prefs, (json{{"PlayerCoins", 500}}));
+    EXPECT_EQ(again.prefs, (json{{"OwnedBoard", 1}, {"PlayerCoins", 500}}));
 }
 
 TEST(Scenario, BadArgumentsAndInputFilesEndWithStatus2AndSayWhy) {

@@ -30,7 +30,7 @@ TEST(Replay, AFramesOwnFrameTimeScreenSizeOrNetworkChangesWhatItSees) {
     // The loading screen holds a loaded scene for 2 s of game time: two frames of 1.5 s let
     // "ATE1" in by frame 6, where the default 1/60 s still shows the start menu.
     const std::string startAndHold = R"({"frame": 1, "click": "Canvas/MenuPanel/StartButton"})";
-    // The "+1000" button's centre on a 720 × 1280 screen, where a canvas unit is 2/3 of a pixel.
+    // The "+100" button's centre on a 720 × 1280 screen, where a canvas unit is 2/3 of a pixel.
     const std::string smallScreenTap = R"({"frame": 3, "tap": [195, 896]})";
     struct Case {
         const char* name;
@@ -50,7 +50,7 @@ TEST(Replay, AFramesOwnFrameTimeScreenSizeOrNetworkChangesWhatItSees) {
          {"--scene", "ATE1", "--frames", "5"},
          R"({"frame": 2, "screen": [720, 1280]}, )" + smallScreenTap,
          "ATE1",
-         1000},
+         100},
         {"the same tap on the default screen",
          {"--scene", "ATE1", "--frames", "5"},
          smallScreenTap,
@@ -234,7 +234,7 @@ RecordedSession playAndRecord(const fs::path& data, std::uint64_t seed) {
     EXPECT_TRUE(game.start());
     std::mt19937 machine(seed);
     std::uniform_real_distribution<double> frameTime(0.004, 0.05);
-    // The start button, the "+1000" and "pay 500" buttons on a 540 × 960 screen, with a drag
+    // The start button, the "+100" and "pay 500" buttons on a 540 × 960 screen, with a drag
     // in between; then the arcade and its pause button, and a walk on the axes.
     const std::vector<std::pair<std::int64_t, InputEvent>> input = {
         {30, input::Click{"Canvas/MenuPanel/StartButton"}},
@@ -271,7 +271,7 @@ TEST(Recorder, AReplayOfARecordedSessionEndsAsTheSessionEnded) {
     TempDir recorded;
     const RecordedSession session = playAndRecord(recorded.path(), 9);
     ASSERT_EQ(session.tree.at("frame"), 239);
-    EXPECT_EQ(session.prefs.value("PlayerCoins", 0), 750);
+    EXPECT_EQ(session.prefs.value("PlayerCoins", 0), 350);
     TempDir data;
     const testing::RunResult replay = testing::play(data.path(), session.recording, {});
     ASSERT_EQ(replay.status, 0) << replay.err;

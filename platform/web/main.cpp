@@ -107,6 +107,7 @@ Session* startSession(PlayerOptions o) {
     s->audio = openAudio(game.content(), game.log());
     game.setAudioSink(s->audio.get());
     prepareGame(game, shared, browserReachability(), std::cerr, "tapfall");
+    game.device().canQuit = false; // a page cannot close its own tab
     game.input().setScreenSize(kReferenceWidth, kReferenceHeight);
     if (s->options.record) {
         s->recorder = std::make_unique<SessionRecorder>(game, seed, shared.scene);

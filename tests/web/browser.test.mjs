@@ -60,6 +60,23 @@ async function tapElement(page, objectPath) {
   await page.touchscreen.tap(at.x, at.y);
 }
 
+// The designer's gift of 1000 coins: a finger held on the hub's title opens the designer's
+// tools, where the gift is. The title is anchored to the top of the screen, not of the
+// letterboxed canvas: its middle is 84 canvas units below the page's top edge.
+async function tapGift(page) {
+  await waitFor("the hub's title", async () => (await ask(page, "tapfall_rect", "Canvas/Title")) !== "");
+  const box = await page.locator("#canvas").boundingBox();
+  const scale = Math.min(box.width / 1080, box.height / 1920);
+  const at = { x: box.x + box.width / 2, y: box.y + 84 * scale };
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: at.x, y: at.y, id: 1 }] });
+  // Held for as long as the game takes to count its second and a half (its frames, not ours).
+  await waitFor("the designer's tools", async () => (await ask(page, "tapfall_rect", "Canvas/MorePanel")) !== "");
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await cdp.detach();
+  await tapElement(page, "Canvas/MorePanel/Add1000Button");
+}
+
 async function tapCanvas(page, x, y) {
   const at = await pagePoint(page, x, y);
   await page.touchscreen.tap(at.x, at.y);
@@ -128,7 +145,7 @@ test("coins saved in the browser survive a reload and a killed browser", async (
   const { context, page } = await launch(profile);
   try {
     await open(page, address, "?scene=ATE1");
-    await tapElement(page, "Canvas/Add1000Button");
+    await tapGift(page);
     await waitFor("the balance of 1000", async () => (await coins(page)) === "1000");
     await saved(page);
     await page.reload();
@@ -136,7 +153,7 @@ test("coins saved in the browser survive a reload and a killed browser", async (
     await waitForScene(page, "ATE1");
     assert.equal(await coins(page), "1000");
 
-    await tapElement(page, "Canvas/Add1000Button");
+    await tapGift(page);
     await waitFor("the balance of 2000", async () => (await coins(page)) === "2000");
     await saved(page);
     const pid = browserProcess(profile);
@@ -239,7 +256,7 @@ test("where the browser refuses its storage the game plays and says so once", ()
     assert.match(await page.locator("#notice").innerText(), /Progress will not be kept/);
     const said = lines.filter((l) => l.includes("The browser keeps no saved files here"));
     assert.equal(said.length, 1, lines.join("\n"));
-    await tapElement(page, "Canvas/Add1000Button");
+    await tapGift(page);
     await waitFor("the balance of 1000", async () => (await coins(page)) === "1000");
     assert.deepEqual(problems, []);
   }));
@@ -297,9 +314,12 @@ test("a session recorded in the browser is downloaded and replays in the headles
   withPhone(newProfile(), async ({ page }) => {
     await open(page, address, "?record=phone-session.json");
     await waitForScene(page, "StartMenu");
+    // A page cannot close its tab: its start menu offers no quit.
+    await waitFor("the start menu without its quit button", async () =>
+      (await ask(page, "tapfall_rect", "Canvas/MenuPanel/QuitButton")) === "");
     await tapElement(page, "Canvas/MenuPanel/StartButton");
     await waitForScene(page, "ATE1");
-    await tapElement(page, "Canvas/Add1000Button");
+    await tapGift(page);
     await waitFor("the balance of 1000", async () => (await coins(page)) === "1000");
     await saved(page);
     const [download] = await Promise.all([page.waitForEvent("download"), page.click("#save-recording")]);

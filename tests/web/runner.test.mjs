@@ -21,7 +21,7 @@ const scenarios = {
   ATE1: {
     seconds: 6,
     input: [
-      { frame: 20, click: "Canvas/Add1000Button" },
+      { frame: 20, click: "Canvas/LockCoinButton" },
       { frame: 60, click: "Canvas/Pay500Button" },
       { frame: 100, tap: [292, 1344] },
       { frame: 140, click: "Canvas/Pay10000Button" },
