@@ -24,15 +24,20 @@ void PipeScript::onStart() {
 void PipeScript::onFrame() {
     if (input().pointerWentDown() && !GameManager::instance(game())->isGameOver) TapRule();
     // During a slide the routine places the pipe after this check, so the wrap waits for the
-    // end of the slide.
+    // end of the slide. The wrap goes round by the whole width of the ring of lanes, so that a
+    // pipe on a lane lands on the lane at the other edge: 6 becomes -4.5, -6 becomes 4.5.
     if (transform().position().x > kWrap)
-        transform().setPosition({-kWrap, transform().position().y, 0});
+        transform().setPosition(
+            {transform().position().x - 2 * kWrap, transform().position().y, 0});
     if (transform().position().x < -kWrap)
-        transform().setPosition({kWrap, transform().position().y, 0});
+        transform().setPosition(
+            {transform().position().x + 2 * kWrap, transform().position().y, 0});
 }
 
 void PipeScript::TapRule() {
-    // The whole screen counts, on-screen buttons included; the middle pixel column does not.
+    // A tap on a button is the button's, not the pipe's.
+    if (input().buttonWentDownOn()) return;
+    // The rest of the screen counts; the middle pixel column does not.
     const int width = static_cast<int>(input().screenWidth());
     const auto half = static_cast<float>(width / 2);
     const float x = input().pointerPosition().x;

@@ -25,6 +25,7 @@ void Input::setScreenSize(float width, float height) {
 void Input::beginFrame() {
     wentDown_ = false;
     wentUp_ = false;
+    downButton_ = {};
 }
 
 void Input::problem(const std::string& what) const {
@@ -141,6 +142,7 @@ void Input::apply(Game& game, const InputEvent& event) {
                 held_ = true;
                 const SceneObject* element = uiElementAt(game, canvas_, e.at);
                 pressedButton_ = buttonOf(element);
+                downButton_ = pressedButton_;
                 heldElement_ = element;
                 // What is on the UI takes the press before the world behind it.
                 pressedObject_ = element ? nullptr

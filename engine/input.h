@@ -84,6 +84,8 @@ public:
     Vec2 pointerPosition() const { return position_; }
     // The button the held pointer went down on (drawn pressed), or nullptr.
     const Button* pressedButton() const { return pressedButton_.get(); }
+    // The button the pointer went down on in this frame, whether or not it is still held.
+    const Button* buttonWentDownOn() const { return downButton_.get(); }
     // The axis' last event value plus the on-screen controls held (OnScreenAxis), limited
     // to -1..1.
     float axis(std::string_view name) const;
@@ -117,6 +119,7 @@ private:
     Vec2 position_;
     bool wentDown_ = false, wentUp_ = false, held_ = false;
     Ref<Button> pressedButton_;
+    Ref<Button> downButton_;
     Ref<SceneObject> pressedObject_;
     Ref<const SceneObject> heldElement_; // the UI element the held pointer went down on
     std::function<void(const std::string&)> report_;

@@ -91,14 +91,32 @@ TEST_F(PipeTest, ATapDuringASlideIsDroppedAndASlideFinishesAfterTheGameEnds) {
     }
 }
 
-TEST_F(PipeTest, PastAnEdgeThePipeWrapsInTheFrameAfterItsSlideEnds) {
+TEST_F(PipeTest, ATapOnAButtonIsTheButtonsAndDoesNotMoveThePipe) {
+    SceneObject& object = game().createObject("Button");
+    UiRect rect;
+    rect.position = {-300, -60}; // 190 to 290 across, 850 to 950 up
+    object.setRect(rect);
+    game().input().setScreenSize(1080, 1920);
+    int clicks = 0;
+    Button& button = object.addComponent<Button>();
+    button.addListener(button, [&] { ++clicks; });
+    tap(240);
+    seconds(0.5);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(x(), 0);
+    tap(100); // beside the button
+    seconds(0.5);
+    EXPECT_EQ(x(), -1.5f);
+}
+
+TEST_F(PipeTest, PastAnEdgeThePipeWrapsOntoTheLaneAtTheOtherEdgeInTheFrameAfterItsSlideEnds) {
     struct Case {
         float start;
         float tapAt;
         float end;
         float wrapped;
     };
-    const Case cases[] = {{4.5f, 800, 6, -5.25f}, {-4.5f, 200, -6, 5.25f}};
+    const Case cases[] = {{4.5f, 800, 6, -4.5f}, {-4.5f, 200, -6, 4.5f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start);
         open("Pipe");
@@ -114,7 +132,7 @@ TEST_F(PipeTest, PastAnEdgeThePipeWrapsInTheFrameAfterItsSlideEnds) {
         frames(1);
         EXPECT_EQ(pipe().position(), (Vec3{c.wrapped, -4, 0}));
         frames(30);
-        EXPECT_EQ(pipe().position(), (Vec3{c.wrapped, -4, 0})); // at the bound itself it stays
+        EXPECT_EQ(pipe().position(), (Vec3{c.wrapped, -4, 0}));
     }
 }
 

@@ -284,7 +284,10 @@ TEST(PlayerSide, TheArcadeShowsTheScoreWhilePlayingAndTheScoreAndTheBestAtGameOv
         SCOPED_TRACE(shape);
         TempDir data;
         const double width = std::stod(shape);
-        const std::string slides = R"([{"frame": 5, "tap": [)" + std::to_string(width * 0.74) +
+        // The round's lives set aside: no animal is ever below the miss line.
+        const std::string slides = R"([{"frame": 1, "set": {"object": "Lives", "script":)"
+                                   R"( "ArcadeLives", "field": "missLine", "value": -100}},)"
+                                   R"( {"frame": 5, "tap": [)" + std::to_string(width * 0.74) +
                                    R"(, 960]}, {"frame": 5600, "tap": [)" +
                                    std::to_string(width * 0.26) + R"(, 960]}])";
         const auto arcade = [&](int frames, const std::string& input) {
