@@ -20,6 +20,10 @@ void ArcadeLives::describe(ClassBuilder<ArcadeLives>& c) {
 }
 TAPFALL_REGISTER(ArcadeLives)
 
+void ArcadeLives::onCreate() {
+    if (GameManager* manager = GameManager::instance(game()).get()) manager->isGameOver = false;
+}
+
 void ArcadeLives::onStart() {
     left_ = lives;
     showHearts();

@@ -4,6 +4,11 @@
 // is over, as if the pipe had caught the bomb (the bomb still ends it at once). A rule of our
 // own beside the manager: it reads the animals and writes only the game-over flag. A sound
 // player on its object, if there is one, plays its clip when the last life goes.
+//
+// Each load of the scene is a new round with full lives: the game-over flag that the last
+// round left on the manager (kept alive across scene loads) is cleared when the scene is
+// built, as Retry clears it, so that a player who left the game-over screen by Back or Home
+// does not come back to a round that is already over.
 
 #include "engine/registry.h"
 #include "engine/ui.h"
@@ -24,6 +29,7 @@ public:
 
     int livesLeft() const { return left_; }
 
+    void onCreate() override;
     void onStart() override;
     void onFrame() override;
     static void describe(ClassBuilder<ArcadeLives>& c);
