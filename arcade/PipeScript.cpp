@@ -14,6 +14,8 @@ namespace tapfall {
 void PipeScript::describe(ClassBuilder<PipeScript>& c) {
     c.field("animalTag", &PipeScript::animalTag);
     c.field("clips", &PipeScript::clips);
+    c.op("SlideLeft", &PipeScript::SlideLeft);
+    c.op("SlideRight", &PipeScript::SlideRight);
 }
 TAPFALL_REGISTER(PipeScript)
 
@@ -41,11 +43,20 @@ void PipeScript::TapRule() {
     const int width = static_cast<int>(input().screenWidth());
     const auto half = static_cast<float>(width / 2);
     const float x = input().pointerPosition().x;
-    const Vec3 at = transform().position();
     if (0 < x && x < half)
-        startRoutine(Move(at, {at.x - kStep, at.y, 0}, kMoveSeconds));
+        SlideLeft();
     else if (half < x && x < static_cast<float>(width))
-        startRoutine(Move(at, {at.x + kStep, at.y, 0}, kMoveSeconds));
+        SlideRight();
+}
+
+void PipeScript::SlideLeft() {
+    const Vec3 at = transform().position();
+    startRoutine(Move(at, {at.x - kStep, at.y, 0}, kMoveSeconds));
+}
+
+void PipeScript::SlideRight() {
+    const Vec3 at = transform().position();
+    startRoutine(Move(at, {at.x + kStep, at.y, 0}, kMoveSeconds));
 }
 
 Routine PipeScript::Move(Vec3 from, Vec3 to, float duration) {

@@ -4,6 +4,7 @@
 #include "arcade/CameraShake.h"
 #include "arcade/ObjectPooling.h"
 #include "arcade/PipeAnim.h"
+#include "arcade/PipeKeys.h"
 #include "arcade_play_fixture.h"
 #include "engine/animation.h"
 #include "engine/audio.h"
@@ -107,6 +108,22 @@ TEST_F(PipeTest, ATapOnAButtonIsTheButtonsAndDoesNotMoveThePipe) {
     tap(100); // beside the button
     seconds(0.5);
     EXPECT_EQ(x(), -1.5f);
+}
+
+TEST_F(PipeTest, TheArrowKeysSlideThePipeOnceAPressAndNotOnceTheGameIsOver) {
+    ASSERT_TRUE(pipe().getComponent<PipeKeys>());
+    game().input().queue(input::Key{"Right"});
+    frames(1);
+    game().input().queue(input::Key{"Right"}); // during the slide: dropped
+    seconds(0.5);
+    EXPECT_EQ(x(), 1.5f);
+    game().input().queue(input::Key{"Left"});
+    seconds(0.5);
+    EXPECT_EQ(x(), 0);
+    manager().isGameOver = true;
+    game().input().queue(input::Key{"Left"});
+    seconds(0.5);
+    EXPECT_EQ(x(), 0);
 }
 
 TEST_F(PipeTest, PastAnEdgeThePipeWrapsOntoTheLaneAtTheOtherEdgeInTheFrameAfterItsSlideEnds) {

@@ -486,5 +486,21 @@ TEST(PlayerSide, ALookBoughtWithPointsIsOwnedAndComesBackAtTheNextLaunch) {
     EXPECT_EQ(next.text("Canvas/ShopPanel/FootballButton/Label"), "足球 Football · 使用中 In use");
 }
 
+// The desktop's keys: the arrows slide the pipe, one slide a press; Space is the contact
+// sandbox's jump button.
+TEST(PlayerSide, TheArrowKeysSlideThePipeAndSpaceJumpsInTheContactSandbox) {
+    TempDir data;
+    const Shot slid = playArcadeOn(data.path(), "1080x1920", 80, R"([
+        {"frame": 10, "key": "Right"}, {"frame": 30, "key": "Right"}, {"frame": 50, "key": "Left"}])");
+    EXPECT_EQ(slid.at("Pipe").at("position"), (json{1.5, -6.5, 0.0}));
+
+    const RunResult jumped =
+        play(data.path(), R"([{"frame": 10, "key": "Space"}])",
+             {"--content", kContent, "--scene", "ContactSandbox", "--frames", "12", "--trace"});
+    ASSERT_EQ(jumped.status, 0) << jumped.err;
+    EXPECT_NE(jumped.out.find("10 trace PlayerController3D_SimpleJump.click listener \"Player\""),
+              std::string::npos);
+}
+
 } // namespace
 } // namespace tapfall::testing
