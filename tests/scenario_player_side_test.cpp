@@ -502,5 +502,24 @@ TEST(PlayerSide, TheArrowKeysSlideThePipeAndSpaceJumpsInTheContactSandbox) {
               std::string::npos);
 }
 
+// Home and Back work over the pause and the game-over screens; from the pause the game runs
+// on again, or the loading screen would wait for ever.
+TEST(PlayerSide, HomeAndBackLeaveThePauseAndTheGameOverScreens) {
+    for (const char* shape : kShapes) {
+        SCOPED_TRACE(shape);
+        TempDir data;
+        const Shot layout = playArcadeOn(data.path(), shape, 1);
+        const std::string pause = tapOn(layout, "Canvas/InGame/PauseButton", 10);
+        const Shot home =
+            playArcadeOn(data.path(), shape, 300,
+                         "[" + pause + ", " + tapOn(layout, "Canvas/HomeButton", 30) + "]");
+        EXPECT_EQ(home.run.tree.at("scene"), "StartMenu");
+        // Lost by misses by frame 900, then back to the hub from the corner.
+        const Shot back = playArcadeOn(data.path(), shape, 1200,
+                                       "[" + tapOn(layout, "Canvas/BackButton", 950) + "]");
+        EXPECT_EQ(back.run.tree.at("scene"), "ATE1");
+    }
+}
+
 } // namespace
 } // namespace tapfall::testing
