@@ -44,7 +44,8 @@ void ArcadeLives::onFrame() {
     });
     for (SceneObject* animal : findObjectsWithTag(animalTag)) {
         if (animal->position().y >= missLine) continue;
-        if (std::ranges::any_of(missed_, [&](const auto& o) { return o.get() == animal; }))
+        if (std::any_of(missed_.begin(), missed_.end(),
+                        [&](const auto& o) { return o.get() == animal; }))
             continue;
         missed_.emplace_back(*animal);
         --left_;

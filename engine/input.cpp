@@ -24,7 +24,7 @@ bool isKeyName(std::string_view name) {
 }
 
 bool Input::keyWentDown(std::string_view name) const {
-    return std::ranges::find(keysDown_, name) != keysDown_.end();
+    return std::find(keysDown_.begin(), keysDown_.end(), name) != keysDown_.end();
 }
 
 void Input::setScreenSize(float width, float height) {
