@@ -14,6 +14,8 @@ void ArcadeLooks::describe(ClassBuilder<ArcadeLooks>& c) {
     c.field("prices", &ArcadeLooks::prices);
     c.field("names", &ArcadeLooks::names);
     c.field("lookLabels", &ArcadeLooks::lookLabels);
+    c.field("animalsName", &ArcadeLooks::animalsName);
+    c.field("animalsLabel", &ArcadeLooks::animalsLabel);
     c.field("pointsText", &ArcadeLooks::pointsText);
     c.field("needMessage", &ArcadeLooks::needMessage);
     c.field("needText", &ArcadeLooks::needText);
@@ -58,6 +60,8 @@ void ArcadeLooks::showLabels() {
     shownPoints_ = manager->points;
     shownLook_ = manager->textureStyle;
     pointsText->text = "积分 Points " + std::to_string(shownPoints_);
+    if (TextLabel* label = animalsLabel.get())
+        label->text = animalsName + " · " + (shownLook_ == 0 ? "使用中 In use" : "免费 Free");
     for (std::size_t i = 0; i < lookLabels.size(); ++i) {
         const int look = static_cast<int>(i) + 1;
         const std::string state = shownLook_ == look ? "使用中 In use"

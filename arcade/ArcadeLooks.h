@@ -21,6 +21,8 @@ public:
     std::vector<int> prices;                // in points, one per button
     std::vector<std::string> names;         // one per button: "足球 Football"
     std::vector<Ref<TextLabel>> lookLabels; // one per button: the name and the price or state
+    std::string animalsName;                // the shop's own look 0: "动物 Animals"
+    Ref<TextLabel> animalsLabel;            // optional: its name, and free or in use
     Ref<TextLabel> pointsText;              // "积分 Points N"
     Ref<SceneObject> needMessage;           // shown when a look needs more points
     Ref<TextLabel> needText;                // on it: how many more

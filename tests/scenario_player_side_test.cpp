@@ -470,6 +470,7 @@ TEST(PlayerSide, ALookBoughtWithPointsIsOwnedAndComesBackAtTheNextLaunch) {
     EXPECT_EQ(bought.text("Canvas/ShopPanel/Points"), "积分 Points 50");
     EXPECT_EQ(bought.text("Canvas/ShopPanel/FootballButton/Label"),
               "足球 Football · 使用中 In use");
+    EXPECT_EQ(bought.text("Canvas/ShopPanel/AnimalButton/Label"), "动物 Animals · 免费 Free");
     EXPECT_EQ(bought.text("Canvas/ShopPanel/StarballButton/Label"),
               "星星球 Star ball · 200 分 pts");
     EXPECT_TRUE(bought.shown("Canvas/ShopPanel/NeedPointsMessage")); // the star ball: 150 short
