@@ -820,5 +820,33 @@ TEST(PlayerSide, HomeAndBackLeaveThePauseAndTheGameOverScreens) {
     }
 }
 
+// One economy across the scenes: coins earned in the arcade buy, in the hub, what the hub then
+// shows after a relaunch. The starting balance of 98 cannot buy the drink (100) until the round's
+// catch has paid its three coins.
+TEST(PlayerSide, CoinsEarnedInTheArcadeBuyWhatTheHubThenShowsAfterARelaunch) {
+    TempDir data;
+    const std::string store = (data.path() / "start.json").string();
+    { std::ofstream(store) << R"({"PlayerCoins": 98})"; }
+    // A round under the green spawn point, lost by misses, then back to the hub by the game-over
+    // screen's button; once the hub is built, a tap on the drink.
+    const Shot hub = playOn(data.path(), "1080x1920", "ATE1", 1);
+    const std::string input = R"([{"frame": 5, "tap": [800, 1500]},
+        {"frame": 1000, "click": "Canvas/GameOver/HubButton"}, )" +
+                              tapOn(hub, "Canvas/Pay100Button", 1100) + "]";
+    const Shot run{play(data.path(), input,
+                        {"--content", kContent, "--scene", "Arcade", "--seed", "1", "--frames",
+                         "1130", "--screen", "1080x1920", "--store", store})};
+    ASSERT_EQ(run.run.status, 0) << run.run.err;
+    ASSERT_EQ(run.run.tree.at("scene"), "ATE1");
+    const int points = run.run.prefs.at("ArcadePoints");
+    ASSERT_GE(points, 1); // a catch: three coins
+    EXPECT_EQ(run.run.prefs.value("OwnedDrink", 0), 1);
+    EXPECT_EQ(run.run.prefs.at("PlayerCoins"), 98 + 3 * points - 100);
+
+    const Shot again = playOn(data.path(), "1080x1920", "ATE1", 2);
+    EXPECT_TRUE(again.shown("Canvas/DrinkSlot/Drink"));
+    EXPECT_EQ(again.text("Canvas/Pay100Button/Label"), "饮料 Drink ✓ 已有 Owned");
+}
+
 } // namespace
 } // namespace tapfall::testing
