@@ -9,7 +9,7 @@ import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { ask, launch, open, waitFor, waitForScene, withPhone } from "./phone.mjs";
+import { ask, launch, open, pagePoint, tapElement, waitFor, waitForScene, withPhone } from "./phone.mjs";
 import { serveSite } from "./serve.mjs";
 import { distinctColours } from "./png.mjs";
 
@@ -37,27 +37,6 @@ function newProfile() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "tapfall-browser-"));
   profiles.push(dir);
   return dir;
-}
-
-// A point of the 1080 × 1920 canvas (y up) in the page's CSS pixels, through the letterbox.
-async function pagePoint(page, x, y) {
-  const box = await page.locator("#canvas").boundingBox();
-  const scale = Math.min(box.width / 1080, box.height / 1920);
-  const left = box.x + (box.width - 1080 * scale) / 2;
-  const top = box.y + (box.height - 1920 * scale) / 2;
-  return { x: left + x * scale, y: top + (1920 - y) * scale };
-}
-
-// A tap of a finger on the middle of the UI element at `objectPath`.
-async function tapElement(page, objectPath) {
-  let rect = "";
-  await waitFor(`${objectPath} to be shown`, async () => {
-    rect = await ask(page, "tapfall_rect", objectPath);
-    return rect !== "";
-  });
-  const [x, y, w, h] = rect.split(" ").map(Number);
-  const at = await pagePoint(page, x + w / 2, y + h / 2);
-  await page.touchscreen.tap(at.x, at.y);
 }
 
 async function tapCanvas(page, x, y) {

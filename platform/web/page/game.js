@@ -14,15 +14,18 @@
     document.getElementById("message").hidden = false;
   }
 
-  // A line over the game for a few seconds.
-  function notice(text) {
+  // A line over the game: for a few seconds, or until noticeGone() when `lasting`.
+  var noticeFades = 0;
+  function notice(text, lasting) {
     var box = document.getElementById("notice");
     box.textContent = text;
     box.hidden = false;
     box.style.opacity = "1";
-    setTimeout(function () {
-      box.style.opacity = "0";
-    }, 6000);
+    clearTimeout(noticeFades);
+    if (!lasting) noticeFades = setTimeout(noticeGone, 6000);
+  }
+  function noticeGone() {
+    document.getElementById("notice").style.opacity = "0";
   }
 
   function webglWorks() {
@@ -101,6 +104,7 @@
       show("游戏出错了 · The game stopped with an error: " + what);
     },
     tapfallNotice: notice,
+    tapfallNoticeGone: noticeGone,
     // A recorded session: the button downloads the recording so far.
     tapfallOfferRecording: function (name) {
       var button = document.getElementById("save-recording");

@@ -1,0 +1,128 @@
+// Saves in the browser when its storage misbehaves, and two tabs on one browser profile:
+// Debian's Chromium as a phone (phone.mjs) on the build of tools/web.
+//   node --test tests/web/saves.test.mjs     (after tools/web)
+
+import { after, before, test } from "node:test";
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { ask, open, tapElement, waitFor, waitForScene, withPhone } from "./phone.mjs";
+import { serveSite } from "./serve.mjs";
+
+const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
+let server;
+let address;
+const profiles = [];
+
+before(async () => {
+  server = await serveSite(path.join(root, "build/web/site"));
+  address = `http://127.0.0.1:${server.address().port}/`;
+});
+
+after(() => {
+  server.close();
+  for (const dir of profiles) fs.rmSync(dir, { recursive: true, force: true });
+});
+
+function newProfile() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "tapfall-saves-"));
+  profiles.push(dir);
+  return dir;
+}
+
+const coins = (page) => ask(page, "tapfall_text", "Canvas/CoinsText");
+const isSaved = (page) => page.evaluate(() => window.Module.tapfallSaved());
+const saidTimes = (lines, words) => lines.filter((l) => l.includes(words)).length;
+const notice = (page) =>
+  page.evaluate(() => {
+    const box = document.getElementById("notice");
+    return box.hidden || box.style.opacity === "0" ? "" : box.textContent;
+  });
+
+async function earn(page, balance) {
+  await tapElement(page, "Canvas/Add1000Button");
+  await waitFor(`the balance of ${balance}`, async () => (await coins(page)) === String(balance));
+}
+
+async function saved(page) {
+  await page.waitForFunction(() => window.Module.tapfallSaved(), null, { timeout: 10000 });
+}
+
+// Before the page's own scripts: IndexedDB's put fails while window.tapfallPutFault says so,
+// either by failing its request (a second entry under the same key fails, and the copy with it)
+// or by refusing at once as a full storage does; and a count of the asks for persistent storage.
+function faultyStorage() {
+  const put = IDBObjectStore.prototype.put;
+  IDBObjectStore.prototype.put = function (value, key) {
+    if (window.tapfallPutFault === "full") throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+    const request = put.call(this, value, key);
+    if (window.tapfallPutFault === "fails") this.add(value, key);
+    return request;
+  };
+  window.tapfallKeepAsked = 0;
+  const persist = navigator.storage.persist.bind(navigator.storage);
+  navigator.storage.persist = () => {
+    window.tapfallKeepAsked++;
+    return persist();
+  };
+}
+
+const faults = [
+  { fault: "fails", what: "fails", shown: /^现在无法保存 · The game cannot save in this browser right now$/, logged: "(ConstraintError" },
+  { fault: "full", what: "finds the storage full", shown: /Storage full: the game cannot save/, logged: "(storage full: QuotaExceededError" },
+];
+for (const { fault, what, shown, logged } of faults)
+  test(`a copy to IndexedDB that ${what} is said once, tried again at each save, and every coin after it is kept`, async () => {
+    const profile = newProfile();
+    await withPhone(profile, async ({ page, problems, lines }) => {
+      await page.addInitScript(faultyStorage);
+      await open(page, address, "?scene=ATE1");
+      await waitForScene(page, "ATE1");
+      await earn(page, 1000);
+      await saved(page);
+      assert.equal(await page.evaluate(() => window.tapfallKeepAsked), 1, "persistent storage asked for at the first save");
+
+      await page.evaluate((fault) => (window.tapfallPutFault = fault), fault);
+      await earn(page, 2000);
+      await waitFor("the notice", async () => shown.test(await notice(page)));
+      await earn(page, 3000);
+      await page.waitForTimeout(500);
+      assert.equal(await isSaved(page), false);
+      const failed = lines.filter((l) => l.includes("The browser did not keep the saved files"));
+      assert.equal(failed.length, 1, lines.join("\n"));
+      assert.ok(failed[0].includes(logged), failed[0]);
+
+      await page.evaluate(() => (window.tapfallPutFault = null));
+      await earn(page, 4000);
+      await saved(page);
+      await waitFor("the notice to go", async () => (await notice(page)) === "");
+      await earn(page, 5000);
+      await saved(page);
+      assert.equal(saidTimes(lines, "The browser keeps the saved files again"), 1, lines.join("\n"));
+      assert.equal(saidTimes(lines, "The browser did not keep the saved files"), 1);
+      assert.equal(await page.evaluate(() => window.tapfallKeepAsked), 1);
+      assert.deepEqual(problems, []);
+    });
+    await withPhone(profile, async ({ page }) => {
+      await open(page, address, "?scene=ATE1");
+      await waitForScene(page, "ATE1");
+      assert.equal(await coins(page), "5000");
+    });
+  });
+
+test("when the first read of the saves never answers, the game plays on in memory and says so", () =>
+  withPhone(newProfile(), async ({ page, lines }) => {
+    await page.addInitScript(() => {
+      indexedDB.open = () => ({}); // a request that never answers
+    });
+    await open(page, address, "?scene=ATE1");
+    await waitForScene(page, "ATE1");
+    assert.match(await notice(page), /Progress will not be kept/);
+    await waitFor("the log line", async () => saidTimes(lines, "The browser's storage cannot be read (no answer within 5 seconds)") === 1);
+    assert.equal(saidTimes(lines, "The browser keeps no saved files here"), 1);
+    await earn(page, 1000);
+  }));
+
+// A real full storage needs a profile on a small file system of its own (a tmpfs), which only
+// a privileged user can mount; the failing put above stands in for it.
