@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { ask, open, tapElement, waitFor, waitForScene, withPhone } from "./phone.mjs";
+import { ask, launch, open, tapElement, waitFor, waitForScene, withPhone } from "./phone.mjs";
 import { serveSite } from "./serve.mjs";
 
 const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
@@ -126,3 +126,47 @@ test("when the first read of the saves never answers, the game plays on in memor
 
 // A real full storage needs a profile on a small file system of its own (a tmpfs), which only
 // a privileged user can mount; the failing put above stands in for it.
+
+const elsewhere = /The game is open in another tab/;
+for (const locks of [true, false])
+  test(`a second tab on the profile offers to play here, and taking over loses no coin${locks ? "" : " (no Web Locks)"}`, async () => {
+    const { context, page: first } = await launch(newProfile());
+    try {
+      await context.addInitScript(faultyStorage);
+      if (!locks) await context.addInitScript(() => delete Navigator.prototype.locks);
+      await open(first, address, "?scene=ATE1");
+      await waitForScene(first, "ATE1");
+      assert.equal(await first.evaluate(() => !!navigator.locks), locks);
+      await earn(first, 1000);
+      await saved(first);
+
+      const second = await context.newPage();
+      await second.goto(address + "?scene=ATE1");
+      await second.locator("#message").waitFor({ state: "visible" });
+      assert.match(await second.locator("#message").innerText(), elsewhere);
+      // The first plays on undisturbed, its last coins not copied yet when it is taken over.
+      await first.evaluate(() => (window.tapfallPutFault = "fails"));
+      await earn(first, 2000);
+      await waitFor("the first's copy to fail", async () => (await notice(first)) !== "");
+      await first.evaluate(() => (window.tapfallPutFault = null));
+      assert.equal(await isSaved(first), false);
+      assert.equal(await second.evaluate(() => window.tapfallStarted()), false);
+
+      await second.locator("#message button").click();
+      await second.waitForFunction(() => window.tapfallStarted(), null, { timeout: 30000 });
+      await waitForScene(second, "ATE1");
+      assert.equal(await coins(second), "2000");
+      await first.locator("#message").waitFor({ state: "visible" });
+      assert.match(await first.locator("#message").innerText(), /went on in another tab/);
+      await earn(second, 3000);
+      await saved(second);
+      await second.close();
+
+      const third = await context.newPage();
+      await open(third, address, "?scene=ATE1");
+      await waitForScene(third, "ATE1");
+      assert.equal(await coins(third), "3000");
+    } finally {
+      await context.close();
+    }
+  });

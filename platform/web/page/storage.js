@@ -253,25 +253,43 @@
   Module["tapfallSaved"] = function () {
     return !copying && !dirty;
   };
+  // Another tab takes the game over: one last copy of what is not copied yet (when this tab is
+  // asked to let go, not when the game was taken from it), then nothing more.
+  Module["tapfallLastCopy"] = function (copyFirst, done) {
+    var tried = !copyFirst;
+    (function wait() {
+      if (copying) return setTimeout(wait, 50);
+      if (dirty && !refused && !tried) {
+        tried = true;
+        copy();
+        return setTimeout(wait, 50);
+      }
+      refused = true;
+      done();
+    })();
+  };
+
   Module["preRun"] = Module["preRun"] || [];
   Module["preRun"].push(function () {
     FS.mkdir(FOLDER);
     addRunDependency("tapfall-saved-files");
-    withTimeLimit(
-      function (finish) {
-        if (typeof indexedDB === "undefined") throw new Error("no IndexedDB");
-        readAll(finish);
-      },
-      function (error, found) {
-        if (error) {
-          problems.push("The browser's storage cannot be read (" + describe(error) + ")");
-          refuse();
-        } else {
-          restore(found);
+    Module["tapfallOneTab"](function () {
+      withTimeLimit(
+        function (finish) {
+          if (typeof indexedDB === "undefined") throw new Error("no IndexedDB");
+          readAll(finish);
+        },
+        function (error, found) {
+          if (error) {
+            problems.push("The browser's storage cannot be read (" + describe(error) + ")");
+            refuse();
+          } else {
+            restore(found);
+          }
+          removeRunDependency("tapfall-saved-files");
         }
-        removeRunDependency("tapfall-saved-files");
-      }
-    );
+      );
+    });
   });
 
   document.addEventListener("visibilitychange", function () {
