@@ -9,7 +9,7 @@ import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { ask, launch, open, pagePoint, tapElement, waitFor, waitForScene, withPhone } from "./phone.mjs";
+import { ask, browserProcess, launch, open, pagePoint, tapElement, waitFor, waitForScene, withPhone } from "./phone.mjs";
 import { serveSite } from "./serve.mjs";
 import { distinctColours } from "./png.mjs";
 
@@ -48,21 +48,6 @@ const coins = (page) => ask(page, "tapfall_text", "Canvas/CoinsText");
 
 async function saved(page) {
   await page.waitForFunction(() => window.Module.tapfallSaved(), null, { timeout: 10000 });
-}
-
-// The browser process of a profile, found by the profile's folder on its command line.
-function browserProcess(profile) {
-  for (const pid of fs.readdirSync("/proc").filter((p) => /^\d+$/.test(p))) {
-    let args;
-    try {
-      args = fs.readFileSync(`/proc/${pid}/cmdline`, "utf8").split("\0");
-    } catch {
-      continue;
-    }
-    if (args.includes(`--user-data-dir=${profile}`) && !args.some((a) => a.startsWith("--type=")))
-      return Number(pid);
-  }
-  return null;
 }
 
 test("the start button leads by touch into the coins scene, with sound from that tap and no console error", () =>

@@ -4,10 +4,11 @@
 
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { ask, launch, open, tapElement, waitFor, waitForScene, withPhone } from "./phone.mjs";
+import { ask, browserProcess, launch, open, tapElement, waitFor, waitForScene, withPhone } from "./phone.mjs";
 import { serveSite } from "./serve.mjs";
 
 const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
@@ -31,7 +32,8 @@ function newProfile() {
   return dir;
 }
 
-const coins = (page) => ask(page, "tapfall_text", "Canvas/CoinsText");
+// The coins scene's balance; its timer adds 10 every few seconds besides what a test earns.
+const coins = async (page) => Number(await ask(page, "tapfall_text", "Canvas/CoinsText"));
 const isSaved = (page) => page.evaluate(() => window.Module.tapfallSaved());
 const saidTimes = (lines, words) => lines.filter((l) => l.includes(words)).length;
 const notice = (page) =>
@@ -40,9 +42,13 @@ const notice = (page) =>
     return box.hidden || box.style.opacity === "0" ? "" : box.textContent;
   });
 
-async function earn(page, balance) {
+// A tap on +1000; the balance after it.
+async function earn(page) {
+  const before = await coins(page);
   await tapElement(page, "Canvas/Add1000Button");
-  await waitFor(`the balance of ${balance}`, async () => (await coins(page)) === String(balance));
+  let now;
+  await waitFor(`the balance of ${before} + 1000`, async () => (now = await coins(page)) >= before + 1000);
+  return now;
 }
 
 async function saved(page) {
@@ -75,18 +81,19 @@ const faults = [
 for (const { fault, what, shown, logged } of faults)
   test(`a copy to IndexedDB that ${what} is said once, tried again at each save, and every coin after it is kept`, async () => {
     const profile = newProfile();
+    let kept;
     await withPhone(profile, async ({ page, problems, lines }) => {
       await page.addInitScript(faultyStorage);
       await open(page, address, "?scene=ATE1");
       await waitForScene(page, "ATE1");
-      await earn(page, 1000);
+      await earn(page);
       await saved(page);
       assert.equal(await page.evaluate(() => window.tapfallKeepAsked), 1, "persistent storage asked for at the first save");
 
       await page.evaluate((fault) => (window.tapfallPutFault = fault), fault);
-      await earn(page, 2000);
+      await earn(page);
       await waitFor("the notice", async () => shown.test(await notice(page)));
-      await earn(page, 3000);
+      await earn(page);
       await page.waitForTimeout(500);
       assert.equal(await isSaved(page), false);
       const failed = lines.filter((l) => l.includes("The browser did not keep the saved files"));
@@ -94,10 +101,10 @@ for (const { fault, what, shown, logged } of faults)
       assert.ok(failed[0].includes(logged), failed[0]);
 
       await page.evaluate(() => (window.tapfallPutFault = null));
-      await earn(page, 4000);
+      await earn(page);
       await saved(page);
       await waitFor("the notice to go", async () => (await notice(page)) === "");
-      await earn(page, 5000);
+      kept = await earn(page);
       await saved(page);
       assert.equal(saidTimes(lines, "The browser keeps the saved files again"), 1, lines.join("\n"));
       assert.equal(saidTimes(lines, "The browser did not keep the saved files"), 1);
@@ -107,7 +114,7 @@ for (const { fault, what, shown, logged } of faults)
     await withPhone(profile, async ({ page }) => {
       await open(page, address, "?scene=ATE1");
       await waitForScene(page, "ATE1");
-      assert.equal(await coins(page), "5000");
+      assert.ok((await coins(page)) >= kept);
     });
   });
 
@@ -121,11 +128,63 @@ test("when the first read of the saves never answers, the game plays on in memor
     assert.match(await notice(page), /Progress will not be kept/);
     await waitFor("the log line", async () => saidTimes(lines, "The browser's storage cannot be read (no answer within 5 seconds)") === 1);
     assert.equal(saidTimes(lines, "The browser keeps no saved files here"), 1);
-    await earn(page, 1000);
+    await earn(page);
   }));
 
-// A real full storage needs a profile on a small file system of its own (a tmpfs), which only
-// a privileged user can mount; the failing put above stands in for it.
+// A real full storage: the profile on a small tmpfs of its own, filled after a first save and
+// emptied again. Mounting it needs user namespaces, which some machines turn off.
+const tmpfsMounts = (() => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "tapfall-tmpfs-"));
+  const tried = spawnSync("unshare", ["--user", "--map-root-user", "--mount", "mount", "-t", "tmpfs", "tmpfs", dir]);
+  fs.rmSync(dir, { recursive: true, force: true });
+  return tried.status === 0;
+})();
+test(
+  "a full storage is said, and every coin earned once room returns is kept",
+  { skip: !tmpfsMounts && "this machine lets no unprivileged user mount a tmpfs (user namespaces are off)" },
+  async () => {
+    const profile = newProfile();
+    const { context, page, lines } = await launch(profile, {
+      executablePath: path.join(root, "tests/web/chromium-on-tmpfs"),
+      args: [`--disk-cache-dir=${newProfile()}`], // the page's download takes none of the room
+    });
+    try {
+      await open(page, address, "?scene=ATE1");
+      await waitForScene(page, "ATE1");
+      await earn(page);
+      await saved(page);
+      // The profile's tmpfs, as the browser's process sees it.
+      const tmpfs = `/proc/${browserProcess(profile)}/root${profile}`;
+      assert.equal(fs.statfsSync(tmpfs).type, 0x01021994, "the profile is on a tmpfs");
+      const filler = path.join(tmpfs, "filler");
+      const fd = fs.openSync(filler, "w");
+      assert.throws(() => {
+        for (const size of [1 << 20, 1024, 1]) for (;;) fs.writeSync(fd, Buffer.alloc(size));
+      }, /ENOSPC/);
+      fs.closeSync(fd);
+
+      await earn(page);
+      await waitFor("the notice", async () => /Storage full/.test(await notice(page)));
+      assert.match(lines.find((l) => l.includes("The browser did not keep the saved files")), /storage full/);
+      fs.rmSync(filler);
+      await earn(page);
+      await saved(page);
+      await waitFor("the notice to go", async () => (await notice(page)) === "");
+      assert.equal(saidTimes(lines, "The browser did not keep the saved files"), 1, lines.join("\n"));
+      const kept = await earn(page);
+      await saved(page);
+
+      // A reopened page (the tmpfs lasts as long as this browser) finds them in IndexedDB.
+      const again = await context.newPage();
+      await page.close();
+      await open(again, address, "?scene=ATE1");
+      await waitForScene(again, "ATE1");
+      assert.ok((await coins(again)) >= kept);
+    } finally {
+      await context.close();
+    }
+  },
+);
 
 const elsewhere = /The game is open in another tab/;
 for (const locks of [true, false])
@@ -137,7 +196,7 @@ for (const locks of [true, false])
       await open(first, address, "?scene=ATE1");
       await waitForScene(first, "ATE1");
       assert.equal(await first.evaluate(() => !!navigator.locks), locks);
-      await earn(first, 1000);
+      await earn(first);
       await saved(first);
 
       const second = await context.newPage();
@@ -146,7 +205,7 @@ for (const locks of [true, false])
       assert.match(await second.locator("#message").innerText(), elsewhere);
       // The first plays on undisturbed, its last coins not copied yet when it is taken over.
       await first.evaluate(() => (window.tapfallPutFault = "fails"));
-      await earn(first, 2000);
+      await earn(first);
       await waitFor("the first's copy to fail", async () => (await notice(first)) !== "");
       await first.evaluate(() => (window.tapfallPutFault = null));
       assert.equal(await isSaved(first), false);
@@ -155,17 +214,18 @@ for (const locks of [true, false])
       await second.locator("#message button").click();
       await second.waitForFunction(() => window.tapfallStarted(), null, { timeout: 30000 });
       await waitForScene(second, "ATE1");
-      assert.equal(await coins(second), "2000");
       await first.locator("#message").waitFor({ state: "visible" });
       assert.match(await first.locator("#message").innerText(), /went on in another tab/);
-      await earn(second, 3000);
+      const left = await coins(first); // its game stopped with these
+      assert.ok((await coins(second)) >= left && left >= 2000, "the second starts with the first's last coins");
+      const kept = await earn(second);
       await saved(second);
       await second.close();
 
       const third = await context.newPage();
       await open(third, address, "?scene=ATE1");
       await waitForScene(third, "ATE1");
-      assert.equal(await coins(third), "3000");
+      assert.ok((await coins(third)) >= kept);
     } finally {
       await context.close();
     }
