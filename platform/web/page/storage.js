@@ -28,8 +28,7 @@
   var askedToKeep = false;
   var problems = [];
 
-  // Says once on screen that progress will not be kept; the game logs it as it starts (before
-  // its first frame) or from the problems of a later copy.
+  // Says once on screen that progress will not be kept; the game logs it as it starts.
   function refuse() {
     if (refused) return;
     refused = true;
