@@ -41,17 +41,13 @@ const scenarios = {
   SignIn: { seconds: 4, input: [{ frame: 30, tap: [540, 960] }], again: true },
   Arcade: { seconds: 20, input: [{ frame: 5, tap: [800, 960] }, { frame: 600, tap: [280, 960] }], again: true },
 };
-// A folder standing where each saved file should be: said to be unreadable and left where it
-// is, launch after launch, never set aside as a damaged file.
-const folderInTheWay = {
-  scene: "Arcade",
-  seconds: 4,
-  input: [{ frame: 5, tap: [800, 960] }],
-  again: true,
-  prepare: (data) => {
-    for (const name of ["GameInfo.dat", "preferences.json"]) fs.mkdirSync(path.join(data, name), { recursive: true });
-  },
-};
+// Something else than a file where each saved file should be: said to be unreadable and left
+// where it is, launch after launch, never set aside as a damaged file.
+const inTheWay = [
+  { what: "a folder", said: "not a regular file", put: (file) => fs.mkdirSync(file) },
+  { what: "a link", said: "a symbolic link", put: (file) => fs.symlinkSync("kept-elsewhere", file) },
+];
+const savedFiles = ["GameInfo.dat", "preferences.json"];
 
 // One run of a runner in a scratch folder: status, standard output and error, and the dumps.
 function run(runner, scene, scenario, data, scratch) {
@@ -99,13 +95,22 @@ function compare(scene, scenario) {
 for (const [scene, scenario] of Object.entries(scenarios))
   test(`${scene}: the runner for node plays as the native one`, () => compare(scene, scenario));
 
-test("a folder in the place of a saved file is left standing by both runners", () => {
-  const { launches, files } = compare(folderInTheWay.scene, folderInTheWay);
-  assert.deepEqual(files, ["GameInfo.dat", "preferences.json"]);
-  for (const { out } of launches)
-    for (const name of ["GameInfo.dat", "preferences.json"])
-      assert.ok(out.includes(`"DATA/${name}" cannot be read (not a regular file)`), out);
-});
+for (const { what, said, put } of inTheWay)
+  test(`${what} in the place of a saved file is left standing by both runners`, () => {
+    const scenario = {
+      seconds: 4,
+      input: [{ frame: 5, tap: [800, 960] }],
+      again: true,
+      prepare: (data) => {
+        fs.mkdirSync(data);
+        for (const name of savedFiles) put(path.join(data, name));
+      },
+    };
+    const { launches, files } = compare("Arcade", scenario);
+    assert.deepEqual(files, savedFiles);
+    for (const { out } of launches)
+      for (const name of savedFiles) assert.ok(out.includes(`"DATA/${name}" cannot be read (${said})`), out);
+  });
 
 // A session recorded in the desktop player, which tools/record-replay leaves behind, replays in
 // the runner for node as in the native one: the same log and dumps, and the same saved files.
