@@ -56,14 +56,17 @@ async function saved(page) {
 }
 
 // Before the page's own scripts: IndexedDB's put fails while window.tapfallPutFault says so,
-// either by failing its request (a second entry under the same key fails, and the copy with it)
-// or by refusing at once as a full storage does; and a count of the asks for persistent storage.
+// by failing its request (a second entry under the same key fails, and the copy with it), by
+// refusing at once as a full storage does, or by a transaction that never tells its end; and a
+// count of the asks for persistent storage.
 function faultyStorage() {
   const put = IDBObjectStore.prototype.put;
   IDBObjectStore.prototype.put = function (value, key) {
-    if (window.tapfallPutFault === "full") throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+    const fault = window.tapfallPutFault;
+    if (fault === "full") throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
     const request = put.call(this, value, key);
-    if (window.tapfallPutFault === "fails") this.add(value, key);
+    if (fault === "fails") this.add(value, key);
+    if (fault === "hangs") this.transaction.oncomplete = this.transaction.onabort = null;
     return request;
   };
   window.tapfallKeepAsked = 0;
@@ -76,6 +79,7 @@ function faultyStorage() {
 
 const faults = [
   { fault: "fails", what: "fails", shown: /^现在无法保存 · The game cannot save in this browser right now$/, logged: "(ConstraintError" },
+  { fault: "hangs", what: "never ends", shown: /^现在无法保存/, logged: "(no answer within 5 seconds)" },
   { fault: "full", what: "finds the storage full", shown: /Storage full: the game cannot save/, logged: "(storage full: QuotaExceededError" },
 ];
 for (const { fault, what, shown, logged } of faults)

@@ -188,23 +188,12 @@
   function copied(error) {
     copying = false;
     if (error) {
+      var savedMeanwhile = dirty;
       dirty = true; // the next save, or leaving the page, tries again
       if (database) database.close(); // on a connection of its own, should this one be stuck
       database = null;
-      if (!failing) {
-        failing = true;
-        var full = storageFull(error);
-        problems.push(
-          "The browser did not keep the saved files (" + (full ? "storage full: " : "") + describe(error) +
-            "); the game keeps them in memory and the next save tries again"
-        );
-        Module["tapfallNotice"](
-          full
-            ? "存储空间已满，现在无法保存 · Storage full: the game cannot save in this browser right now"
-            : "现在无法保存 · The game cannot save in this browser right now",
-          true
-        );
-      }
+      failed(error);
+      if (savedMeanwhile) copy(); // that save's try
       return;
     }
     if (failing) {
@@ -213,6 +202,23 @@
       Module["tapfallNoticeGone"]();
     }
     if (dirty) copy();
+  }
+
+  // Says a failed copy, once until one succeeds again.
+  function failed(error) {
+    if (failing) return;
+    failing = true;
+    var full = storageFull(error);
+    problems.push(
+      "The browser did not keep the saved files (" + (full ? "storage full: " : "") + describe(error) +
+        "); the game keeps them in memory and the next save tries again"
+    );
+    Module["tapfallNotice"](
+      full
+        ? "存储空间已满，现在无法保存 · Storage full: the game cannot save in this browser right now"
+        : "现在无法保存 · The game cannot save in this browser right now",
+      true
+    );
   }
 
   function copy() {
