@@ -9,7 +9,7 @@ import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { ask, browserProcess, launch, open, pagePoint, tapElement, waitFor, waitForScene, withPhone } from "./phone.mjs";
+import { ask, browserProcess, launch, open, pagePoint, tapElement, tapGift, waitFor, waitForScene, withPhone } from "./phone.mjs";
 import { serveSite } from "./serve.mjs";
 import { distinctColours } from "./png.mjs";
 
@@ -37,23 +37,6 @@ function newProfile() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "tapfall-browser-"));
   profiles.push(dir);
   return dir;
-}
-
-// The designer's gift of 1000 coins: a finger held on the hub's title opens the designer's
-// tools, where the gift is. The title is anchored to the top of the screen, not of the
-// letterboxed canvas: its middle is 84 canvas units below the page's top edge.
-async function tapGift(page) {
-  await waitFor("the hub's title", async () => (await ask(page, "tapfall_rect", "Canvas/Title")) !== "");
-  const box = await page.locator("#canvas").boundingBox();
-  const scale = Math.min(box.width / 1080, box.height / 1920);
-  const at = { x: box.x + box.width / 2, y: box.y + 84 * scale };
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: at.x, y: at.y, id: 1 }] });
-  // Held for as long as the game takes to count its second and a half (its frames, not ours).
-  await waitFor("the designer's tools", async () => (await ask(page, "tapfall_rect", "Canvas/MorePanel")) !== "");
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-  await cdp.detach();
-  await tapElement(page, "Canvas/MorePanel/Add1000Button");
 }
 
 async function tapCanvas(page, x, y) {

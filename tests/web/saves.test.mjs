@@ -8,7 +8,7 @@ import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { ask, browserProcess, launch, open, tapElement, waitFor, waitForScene, withPhone } from "./phone.mjs";
+import { ask, browserProcess, launch, open, tapGift, waitFor, waitForScene, withPhone } from "./phone.mjs";
 import { serveSite } from "./serve.mjs";
 
 const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
@@ -42,10 +42,10 @@ const notice = (page) =>
     return box.hidden || box.style.opacity === "0" ? "" : box.textContent;
   });
 
-// A tap on +1000; the balance after it.
+// The designer's gift of +1000; the balance after it.
 async function earn(page) {
   const before = await coins(page);
-  await tapElement(page, "Canvas/Add1000Button");
+  await tapGift(page);
   let now;
   await waitFor(`the balance of ${before} + 1000`, async () => (now = await coins(page)) >= before + 1000);
   return now;
