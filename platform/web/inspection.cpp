@@ -1,6 +1,7 @@
 #include "platform/web/inspection.h"
 
 #include "engine/game.h"
+#include "engine/input.h"
 #include "engine/ui.h"
 
 #include <emscripten.h>
@@ -52,6 +53,22 @@ EMSCRIPTEN_KEEPALIVE const char* tapfall_rect(const char* path) {
         const Rect r = Canvas{}.rectOf(*o);
         answer = std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.width) +
                  " " + std::to_string(r.height);
+    }
+    return answer.c_str();
+}
+
+// "x y width height screenWidth screenHeight" of a UI element as it lies on the game's screen,
+// in the screen's pixels (y up from its lower edge), anchoring and safe area included, followed
+// by the screen's size; or "" when there is no active UI element at that path. A finger taps
+// here; on a screen that is not 9:16 an anchored element is not at its place on the canvas.
+EMSCRIPTEN_KEEPALIVE const char* tapfall_screen_rect(const char* path) {
+    const SceneObject* o = objectAt(path);
+    answer.clear();
+    if (o && o->activeInHierarchy() && o->rect()) {
+        const Canvas& screen = inspected->input().canvas();
+        const Rect r = screen.rectOf(*o);
+        for (const float v : {r.x, r.y, r.width, r.height, screen.screenWidth, screen.screenHeight})
+            answer += (answer.empty() ? "" : " ") + std::to_string(v);
     }
     return answer.c_str();
 }

@@ -1,9 +1,9 @@
 #pragma once
 // What the page's console may ask the running game, for the browser tests and for a developer
-// with the browser's tools open: the scene it shows, where a UI element is, where an object is
-// in the world, what a label says, and how long its frames take. Exported to JavaScript as
-// tapfall_scene, tapfall_rect, tapfall_position, tapfall_text and tapfall_frame_ms
-// (Module.ccall).
+// with the browser's tools open: the scene it shows, where a UI element is (on the canvas, and
+// on the screen), where an object is in the world, what a label says, and how long its frames
+// take. Exported to JavaScript as tapfall_scene, tapfall_rect, tapfall_screen_rect,
+// tapfall_position, tapfall_text and tapfall_frame_ms (Module.ccall).
 
 namespace tapfall {
 

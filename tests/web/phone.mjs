@@ -90,16 +90,20 @@ export async function pagePoint(page, x, y) {
   return { x: left + x * scale, y: top + (1920 - y) * scale };
 }
 
-// A tap of a finger on the middle of the UI element at `objectPath`.
+// A tap of a finger on the middle of the UI element at `objectPath`, where it lies on the screen
+// (an element anchored to the screen's edge is not at its place on the letterboxed canvas).
 export async function tapElement(page, objectPath) {
   let rect = "";
   await waitFor(`${objectPath} to be shown`, async () => {
-    rect = await ask(page, "tapfall_rect", objectPath);
+    rect = await ask(page, "tapfall_screen_rect", objectPath);
     return rect !== "";
   });
-  const [x, y, w, h] = rect.split(" ").map(Number);
-  const at = await pagePoint(page, x + w / 2, y + h / 2);
-  await page.touchscreen.tap(at.x, at.y);
+  const [x, y, w, h, screenWidth, screenHeight] = rect.split(" ").map(Number);
+  const box = await page.locator("#canvas").boundingBox();
+  await page.touchscreen.tap(
+    box.x + ((x + w / 2) * box.width) / screenWidth,
+    box.y + ((screenHeight - y - h / 2) * box.height) / screenHeight,
+  );
 }
 
 // The designer's gift of 1000 coins: a finger held on the hub's title opens the designer's
