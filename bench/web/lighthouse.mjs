@@ -1,0 +1,48 @@
+// Lighthouse's four scores for the page as tools/play --web serves it (the build of tools/web),
+// with Lighthouse's mobile defaults: a phone's screen, a slow 4G network and a CPU four times
+// slower, simulated; on Debian's Chromium (headless, WebGL drawn by SwiftShader). Prints the
+// scores, the figures behind the performance score and what Lighthouse would have done better.
+//   node bench/web/lighthouse.mjs [RUNS]     (RUNS: 3; the median run by performance is shown)
+import { execFileSync, spawnSync } from "node:child_process";
+import path from "node:path";
+import { serveSite } from "../../tests/web/serve.mjs";
+
+const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
+const runs = Number(process.argv[2] || 3);
+const chromium = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
+// Chromium's sandbox needs a user other than root.
+const flags = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+  ...(process.getuid() === 0 ? ["--no-sandbox"] : [])];
+
+function lighthouse(address) {
+  const done = spawnSync(path.join(root, "node_modules/.bin/lighthouse"), [address, `--chrome-path=${chromium}`,
+    `--chrome-flags=${flags.join(" ")}`, "--output=json", "--output-path=stdout", "--quiet",
+    "--only-categories=performance,accessibility,best-practices,seo"], { maxBuffer: 64 << 20 });
+  if (done.status !== 0) throw new Error(`lighthouse failed: ${done.stderr}`);
+  return JSON.parse(done.stdout);
+}
+
+const server = await serveSite(path.join(root, "build/web/site"));
+try {
+  const reports = [];
+  for (let i = 0; i < runs; i++) reports.push(lighthouse(`http://127.0.0.1:${server.address().port}/`));
+  const performance = (r) => r.categories.performance.score;
+  const report = [...reports].sort((a, b) => performance(a) - performance(b))[Math.floor(runs / 2)];
+  const score = (id) => Math.round(report.categories[id].score * 100);
+  console.log(`performance ${score("performance")}, accessibility ${score("accessibility")}, ` +
+    `best practices ${score("best-practices")}, SEO ${score("seo")}` +
+    ` (performance in ${runs} runs: ${reports.map((r) => Math.round(performance(r) * 100)).join(", ")})`);
+  for (const id of ["first-contentful-paint", "largest-contentful-paint", "total-blocking-time", "speed-index",
+    "cumulative-layout-shift", "total-byte-weight", "bootup-time", "mainthread-work-breakdown"])
+    console.log(`  ${report.audits[id].title}: ${report.audits[id].displayValue}`);
+  // What is left to do: every audit that did not pass, with what it would save.
+  for (const [id, category] of Object.entries(report.categories))
+    for (const ref of category.auditRefs) {
+      const audit = report.audits[ref.id];
+      if (audit.score === null || audit.score >= 0.9 || ref.weight === 0 && id !== "performance") continue;
+      if (audit.scoreDisplayMode === "informative" || audit.scoreDisplayMode === "manual") continue;
+      console.log(`  not passed (${id}): ${audit.title}${audit.displayValue ? ": " + audit.displayValue : ""}`);
+    }
+} finally {
+  server.close();
+}
