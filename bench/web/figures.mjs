@@ -10,7 +10,7 @@
 //               without the wait for the next animation frame), and the busiest one's against
 //               the desktop player's frame under Xvfb in the same run (the game's step alone,
 //               WebAssembly against native: bench/web/step-ratio.mjs)
-//   node bench/web/figures.mjs [--network-only]
+//   node bench/web/figures.mjs [--network-only] [SITE]     (SITE: build/web/site)
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
@@ -19,7 +19,7 @@ import { ask, open, waitFor, withPhone } from "../../tests/web/phone.mjs";
 import { serveSite } from "../../tests/web/serve.mjs";
 
 const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
-const site = path.join(root, "build/web/site");
+const site = path.resolve(process.argv.slice(2).find((a) => !a.startsWith("--")) || path.join(root, "build/web/site"));
 const scenes = JSON.parse(fs.readFileSync(path.join(root, "content/scenes.json"), "utf8")).scenes;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 

@@ -2,7 +2,8 @@
 // with Lighthouse's mobile defaults: a phone's screen, a slow 4G network and a CPU four times
 // slower, simulated; on Debian's Chromium (headless, WebGL drawn by SwiftShader). Prints the
 // scores, the figures behind the performance score and what Lighthouse would have done better.
-//   node bench/web/lighthouse.mjs [RUNS]     (RUNS: 3; the median run by performance is shown)
+//   node bench/web/lighthouse.mjs [RUNS [SITE]]     (3 runs, the median by performance shown;
+//                                                   SITE: build/web/site)
 import { execFileSync, spawnSync } from "node:child_process";
 import path from "node:path";
 import { serveSite } from "../../tests/web/serve.mjs";
@@ -22,7 +23,7 @@ function lighthouse(address) {
   return JSON.parse(done.stdout);
 }
 
-const server = await serveSite(path.join(root, "build/web/site"));
+const server = await serveSite(path.resolve(process.argv[3] || path.join(root, "build/web/site")));
 try {
   const reports = [];
   for (let i = 0; i < runs; i++) reports.push(lighthouse(`http://127.0.0.1:${server.address().port}/`));
