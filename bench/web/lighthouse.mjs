@@ -4,7 +4,9 @@
 // scores, the figures behind the performance score and what Lighthouse would have done better.
 //   node bench/web/lighthouse.mjs [RUNS [SITE]]     (3 runs, the median by performance shown;
 //                                                   SITE: build/web/site)
-import { execFileSync, spawnSync } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import { serveSite } from "../../tests/web/serve.mjs";
 
@@ -15,18 +17,28 @@ const chromium = execFileSync("sh", ["-c", "command -v chromium"]).toString().tr
 const flags = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
   ...(process.getuid() === 0 ? ["--no-sandbox"] : [])];
 
-function lighthouse(address) {
-  const done = spawnSync(path.join(root, "node_modules/.bin/lighthouse"), [address, `--chrome-path=${chromium}`,
-    `--chrome-flags=${flags.join(" ")}`, "--output=json", "--output-path=stdout", "--quiet",
-    "--only-categories=performance,accessibility,best-practices,seo"], { maxBuffer: 64 << 20 });
-  if (done.status !== 0) throw new Error(`lighthouse failed: ${done.stderr}`);
-  return JSON.parse(done.stdout);
+// One run into a report file (Chromium's crash handler outlives the run and would hold a pipe
+// open, so the output goes to files), while this process serves the page.
+async function lighthouse(address) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tapfall-lighthouse-"));
+  try {
+    const log = fs.openSync(path.join(folder, "log"), "w");
+    const run = spawn(path.join(root, "node_modules/.bin/lighthouse"), [address, `--chrome-path=${chromium}`,
+      `--chrome-flags=${flags.join(" ")}`, "--output=json", `--output-path=${path.join(folder, "report.json")}`,
+      "--only-categories=performance,accessibility,best-practices,seo"], { stdio: ["ignore", log, log] });
+    const status = await new Promise((resolve) => run.on("exit", resolve));
+    fs.closeSync(log);
+    if (status !== 0) throw new Error(`lighthouse failed: ${fs.readFileSync(path.join(folder, "log"), "utf8").slice(-2000)}`);
+    return JSON.parse(fs.readFileSync(path.join(folder, "report.json"), "utf8"));
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
 }
 
 const server = await serveSite(path.resolve(process.argv[3] || path.join(root, "build/web/site")));
 try {
   const reports = [];
-  for (let i = 0; i < runs; i++) reports.push(lighthouse(`http://127.0.0.1:${server.address().port}/`));
+  for (let i = 0; i < runs; i++) reports.push(await lighthouse(`http://127.0.0.1:${server.address().port}/`));
   const performance = (r) => r.categories.performance.score;
   const report = [...reports].sort((a, b) => performance(a) - performance(b))[Math.floor(runs / 2)];
   const score = (id) => Math.round(report.categories[id].score * 100);
