@@ -25,7 +25,7 @@ namespace {
 
 using nlohmann::json;
 
-json written(const std::function<void(const Component&, ValueWriter&)>& write, const Component& c) {
+json written(const PlainFunction<void(const Component&, ValueWriter&)>& write, const Component& c) {
     JsonWriter w;
     write(c, w);
     return w.take();

@@ -3,11 +3,11 @@
 // scene-authored fields and its public operations by name. The scene-data loader, button
 // bindings, delayed calls and the runner's "call" events all go through it.
 
+#include "engine/plain_function.h"
 #include "engine/scene_data.h"
 #include "engine/script.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,14 +50,14 @@ struct FieldInfo {
     std::string name;
     // What the scene data must give, for error messages. Worked out when asked: it names
     // classes that may be registered after this one.
-    std::function<std::string()> expected;
+    PlainFunction<std::string()> expected;
     // Checks a value of the scene data and decodes it into `out`; on failure says why in `why`.
-    std::function<bool(const JsonValue&, DataContext&, FieldValue& out, std::string& why)> read;
+    PlainFunction<bool(const JsonValue&, DataContext&, FieldValue& out, std::string& why)> read;
     // Writes a decoded value into a component.
-    std::function<void(Component&, const FieldValue&, const BuildContext&)> assign;
+    PlainFunction<void(Component&, const FieldValue&, const BuildContext&)> assign;
     // Writes the component's current value in the scene data's notation (the tree dump); empty
     // for a type that has no such notation.
-    std::function<void(const Component&, ValueWriter&)> write;
+    PlainFunction<void(const Component&, ValueWriter&)> write;
     // Whether a value stands on its own, naming no object or asset of a scene: such a field
     // can be set by the runner's "set" events.
     bool standalone = false;
@@ -67,18 +67,18 @@ struct FieldInfo {
 // a score): a name and the current value in the scene data's notation.
 struct StateInfo {
     std::string name;
-    std::function<void(const Component&, ValueWriter&)> write;
+    PlainFunction<void(const Component&, ValueWriter&)> write;
 };
 
 struct OpInfo {
     std::string name;
     // Operations of no argument or one: what a button binding or a delayed call can run.
     ArgKind arg = ArgKind::None;
-    std::function<void(Component&, const OpArg&)> call;
+    PlainFunction<void(Component&, const OpArg&)> call;
     // Every operation, whatever its number of arguments: their kinds in order, and a call
     // with one value of each.
     std::vector<ArgKind> args;
-    std::function<void(Component&, const std::vector<OpArg>&)> callWith;
+    PlainFunction<void(Component&, const std::vector<OpArg>&)> callWith;
 };
 
 struct ClassInfo {
@@ -88,8 +88,8 @@ struct ClassInfo {
     // Whether the class has its own per-frame or physics step: the frame calls only those.
     bool hasFrameStep = false;
     bool hasPhysicsStep = false;
-    std::function<std::unique_ptr<Component>()> create;
-    std::function<bool(const Component&)> isInstance; // of this class or one derived from it
+    PlainFunction<std::unique_ptr<Component>()> create;
+    PlainFunction<bool(const Component&)> isInstance; // of this class or one derived from it
     std::vector<FieldInfo> fields;
     std::vector<StateInfo> state;
     std::vector<OpInfo> ops;
@@ -189,8 +189,10 @@ public:
         };
         if constexpr (sizeof...(A) <= 1) {
             info.arg = info.args.empty() ? ArgKind::None : info.args.front();
-            info.call = [call = info.callWith](Component& c, const OpArg& a) {
-                call(c, sizeof...(A) == 0 ? std::vector<OpArg>{} : std::vector<OpArg>{a});
+            info.call = [member](Component& c, const OpArg& a) {
+                callWithArgs(static_cast<T&>(c), member,
+                             sizeof...(A) == 0 ? std::vector<OpArg>{} : std::vector<OpArg>{a},
+                             std::index_sequence_for<A...>{});
             };
         }
         info_.ops.push_back(std::move(info));

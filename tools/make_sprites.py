@@ -11,7 +11,12 @@
 Every shape is a signed distance function; pixels on an edge are supersampled, so edges are
 smooth at any size. Standard library only, and the same bytes on every run.
 
-    tools/make_sprites.py OUTDIR
+    tools/make_sprites.py OUTDIR [--stored]
+
+--stored leaves the game's sprites uncompressed inside their PNG files (deflate's stored blocks),
+for the browser's data file: it is sent compressed as a whole, and brotli makes far less of the
+plain pixels than the PNGs' own deflate does. The app icons, which are served on their own,
+stay compressed.
 """
 
 import concurrent.futures
@@ -229,7 +234,7 @@ class Picture:
         p[i + 2] = b * a + p[i + 2] * keep
         p[i + 3] = a + p[i + 3] * keep
 
-    def save(self, path):
+    def save(self, path, level=9):
         rows = bytearray()
         p = self.px
         for py in range(self.h):
@@ -252,7 +257,7 @@ class Picture:
         with open(path, "wb") as f:
             f.write(b"\x89PNG\r\n\x1a\n")
             f.write(chunk(b"IHDR", header))
-            f.write(chunk(b"IDAT", zlib.compress(bytes(rows), 6)))
+            f.write(chunk(b"IDAT", zlib.compress(bytes(rows), level)))
             f.write(chunk(b"IEND", b""))
 
 
@@ -570,14 +575,15 @@ def sprites():
 
 
 def draw_one(job):
-    path, folder = job
-    sprites()[path]().save(os.path.join(folder, path))
+    path, folder, stored = job
+    level = 0 if stored and not path.startswith("sprites/app/") else 9
+    sprites()[path]().save(os.path.join(folder, path), level)
 
 
 def main(argv):
-    if len(argv) != 2:
-        sys.exit("usage: make_sprites.py OUTDIR")
-    jobs = [(path, argv[1]) for path in sprites()]
+    if len(argv) not in (2, 3) or argv[2:] not in ([], ["--stored"]):
+        sys.exit("usage: make_sprites.py OUTDIR [--stored]")
+    jobs = [(path, argv[1], argv[2:] == ["--stored"]) for path in sprites()]
     # Each sprite is drawn on its own, so a few processes share the work; the bytes are the same.
     with concurrent.futures.ProcessPoolExecutor(min(4, os.cpu_count() or 1)) as pool:
         list(pool.map(draw_one, jobs))

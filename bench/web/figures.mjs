@@ -1,32 +1,29 @@
 // The browser build's figures (docs/performance.md), on the build of tools/web and the desktop
-// player of the dev build:
-//   download    everything a first visit downloads, each file gzip-compressed
+// player and runner of the dev build:
+//   download    everything a first visit downloads, as tools/play --web serves it to Chromium
+//               (node bench/web/sizes.mjs gives it part by part)
 //   first_frame from the navigation to the first frame drawn, headless Chromium with
-//               SwiftShader over 127.0.0.1, a fresh profile each time (median of 5)
+//               SwiftShader over 127.0.0.1, a fresh profile each time (median of 5); and the
+//               same on the slow phone network that Chromium emulates (1.6 Mbps down, 750 kbps
+//               up, 150 ms round trip: Lighthouse's mobile network; median of 3)
 //   frame       each scene's mean frame work in the browser (the game's step and drawing,
 //               without the wait for the next animation frame), and the busiest one's against
-//               the desktop player's frame under Xvfb in the same run; and the same scene's
-//               game step alone, the runner for node against the native runner
-//   node bench/web/figures.mjs
+//               the desktop player's frame under Xvfb in the same run (the game's step alone,
+//               WebAssembly against native: bench/web/step-ratio.mjs)
+//   node bench/web/figures.mjs [--network-only] [SITE]     (SITE: build/web/site)
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import zlib from "node:zlib";
 import { ask, open, waitFor, withPhone } from "../../tests/web/phone.mjs";
 import { serveSite } from "../../tests/web/serve.mjs";
 
 const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
-const site = path.join(root, "build/web/site");
+const site = path.resolve(process.argv.slice(2).find((a) => !a.startsWith("--")) || path.join(root, "build/web/site"));
 const scenes = JSON.parse(fs.readFileSync(path.join(root, "content/scenes.json"), "utf8")).scenes;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-function downloadBytes() {
-  let bytes = 0;
-  for (const name of fs.readdirSync(site))
-    bytes += zlib.gzipSync(fs.readFileSync(path.join(site, name)), { level: 9 }).length;
-  return bytes;
-}
+const slowNetwork = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
 
 async function onFreshPhone(run) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "tapfall-figures-"));
@@ -37,11 +34,23 @@ async function onFreshPhone(run) {
   }
 }
 
-async function firstFrameMs(address) {
+// The first frame, and the bytes that came over the network for it, by content coding.
+async function firstFrame(address, network) {
   return onFreshPhone(async (page) => {
+    const bytes = {};
+    if (network) {
+      const cdp = await page.context().newCDPSession(page);
+      await cdp.send("Network.enable");
+      await cdp.send("Network.emulateNetworkConditions", network);
+    }
+    page.on("response", async (r) => {
+      const coding = (await r.allHeaders())["content-encoding"] || "none";
+      const sizes = await r.request().sizes().catch(() => null);
+      if (sizes) bytes[coding] = (bytes[coding] || 0) + sizes.responseBodySize + sizes.responseHeadersSize;
+    });
     await page.goto(address);
-    await page.waitForFunction(() => window.tapfallFirstFrameMs !== undefined, null, { timeout: 30000 });
-    return page.evaluate(() => window.tapfallFirstFrameMs);
+    await page.waitForFunction(() => window.tapfallFirstFrameMs !== undefined, null, { timeout: 120000 });
+    return { ms: await page.evaluate(() => window.tapfallFirstFrameMs), bytes };
   });
 }
 
@@ -79,37 +88,34 @@ function nativeFrameMs(scene) {
   }
 }
 
-// The headless runner's step of a scene, wasm under node against native: 3660 frames less 60.
-function runnerStepMs(command, scene) {
-  const time = (frames) => {
-    const start = process.hrtime.bigint();
-    const done = spawnSync(command[0], [...command.slice(1), "--scene", scene, "--frames", String(frames)]);
-    if (done.status !== 0) throw new Error(`the runner failed: ${done.stderr}`);
-    return Number(process.hrtime.bigint() - start) / 1e6;
-  };
-  return (median([1, 2, 3].map(() => time(3660))) - median([1, 2, 3].map(() => time(60)))) / 3600;
-}
-
+const networkOnly = process.argv.includes("--network-only");
 const server = await serveSite(site);
 const address = `http://127.0.0.1:${server.address().port}/`;
 try {
-  console.log(`download      ${(downloadBytes() / 1e6).toFixed(3)} MB gzip-compressed`);
-  const firsts = [];
-  for (let i = 0; i < 5; i++) firsts.push(await firstFrameMs(address));
-  console.log(`first_frame   ${median(firsts).toFixed(0)} ms (${firsts.map((t) => t.toFixed(0)).join(", ")})`);
-  const frames = {};
-  for (const scene of scenes) {
-    frames[scene] = await browserFrameMs(address, scene);
-    console.log(`frame         ${scene}: ${frames[scene].toFixed(2)} ms in the browser`);
+  for (const [what, network, runs] of [["first_frame", null, 5], ["first_frame", slowNetwork, 3]]) {
+    const firsts = [];
+    for (let i = 0; i < runs; i++) firsts.push(await firstFrame(address, network));
+    const times = firsts.map((f) => f.ms);
+    const middle = firsts.find((f) => f.ms === median(times));
+    if (!network) {
+      const total = Object.values(middle.bytes).reduce((a, b) => a + b, 0);
+      const codings = Object.entries(middle.bytes).map(([c, b]) => `${(b / 1e3).toFixed(0)} kB ${c}`).join(", ");
+      console.log(`download      ${(total / 1e6).toFixed(3)} MB as served to the first frame (${codings})`);
+    }
+    console.log(`${what}   ${median(times).toFixed(0)} ms${network ? " on the slow network" : ""} ` +
+      `(${times.map((t) => t.toFixed(0)).join(", ")})`);
   }
-  const busiest = Object.keys(frames).reduce((a, b) => (frames[a] >= frames[b] ? a : b));
-  const native = nativeFrameMs(busiest);
-  console.log(`frame         ${busiest}: ${frames[busiest].toFixed(2)} ms in the browser, ` +
-    `${native.toFixed(2)} ms in the desktop player: ${(frames[busiest] / native).toFixed(2)}x`);
-  const wasm = runnerStepMs([process.execPath, path.join(root, "build/web/node/tapfall-run.js")], busiest);
-  const step = runnerStepMs([path.join(root, "build/dev/tapfall-run")], busiest);
-  console.log(`step          ${busiest}: ${wasm.toFixed(3)} ms in WebAssembly (node), ` +
-    `${step.toFixed(3)} ms native: ${(wasm / step).toFixed(2)}x`);
+  if (!networkOnly) {
+    const frames = {};
+    for (const scene of scenes) {
+      frames[scene] = await browserFrameMs(address, scene);
+      console.log(`frame         ${scene}: ${frames[scene].toFixed(2)} ms in the browser`);
+    }
+    const busiest = Object.keys(frames).reduce((a, b) => (frames[a] >= frames[b] ? a : b));
+    const native = nativeFrameMs(busiest);
+    console.log(`frame         ${busiest}: ${frames[busiest].toFixed(2)} ms in the browser, ` +
+      `${native.toFixed(2)} ms in the desktop player: ${(frames[busiest] / native).toFixed(2)}x`);
+  }
 } finally {
   server.close();
 }

@@ -90,8 +90,35 @@ void frame(void* arg) {
         showGameEnded();
 }
 
-// Makes the game and its window; null when it cannot start, after the page has said why.
-Session* startSession(PlayerOptions o) {
+// Start-up runs in three steps, each a task of the browser's own, so that no one of them holds
+// the page for long: the game and its sounds; the window, GL and the atlases; the first scene and
+// the frames. Each step hands the session to the next; a step that fails says why on the page.
+void openWindow(void* arg);
+void startFirstScene(void* arg);
+
+// Runs a step of the start-up, which returns false when it has said itself why the game cannot
+// start; on failure the page says why and the session is given up. Whether it went on.
+template <class Step>
+bool startStep(Session* session, Step step) {
+    try {
+        if (step()) return true;
+    } catch (const BadArguments& e) {
+        showStartFailure(std::string("The address asks for something the game does not know: ") +
+                         e.what());
+    } catch (const ContentError& e) {
+        showStartFailure(std::string("The game's content is damaged: ") + e.what());
+    } catch (const PlatformError& e) {
+        showStartFailure(std::string("The browser cannot draw the game: ") + e.what());
+    } catch (const std::exception& e) {
+        showStartFailure(std::string("The game could not start: ") + e.what());
+    }
+    recording = nullptr;
+    delete session;
+    return false;
+}
+
+// The game and its sounds.
+Session* makeGame(PlayerOptions o) {
     auto s = std::make_unique<Session>(std::move(o));
     const SharedOptions& shared = s->options.shared;
     GameOptions options =
@@ -114,28 +141,45 @@ Session* startSession(PlayerOptions o) {
         recording = s->recorder.get();
         offerRecording(s->options.record->filename().string());
     }
-
-    PlayerSettings settings;
-    settings.fixedFrameTime = s->options.dt;
-    settings.frames = s->options.frames;
-    settings.waitsOutFrames = false; // the browser's animation frames pace the game
-    Session* session = s.get();
-    settings.beforeFrame = [session](std::int64_t frame) {
-        session->playback.queueFrame(frame, *session->game);
-        // The browser says when the network comes and goes; --reachability holds it fixed.
-        if (!session->options.shared.reachability)
-            session->game->device().reachability = browserReachability();
-    };
-    settings.beforeStep = [session](double dt) {
-        if (session->recorder) session->recorder->recordFrame(*session->game, dt);
-    };
-    s->player = std::make_unique<Player>(game, settings);
-    if (!game.start(shared.scene)) {
-        showStartFailure("The first scene could not be loaded (the console has the error line).");
-        return nullptr;
-    }
-    inspectGame(&game);
     return s.release();
+}
+
+// The window, its GL context and the renderer with its atlases.
+void openWindow(void* arg) {
+    auto* session = static_cast<Session*>(arg);
+    startStep(session, [session] {
+        PlayerSettings settings;
+        settings.fixedFrameTime = session->options.dt;
+        settings.frames = session->options.frames;
+        settings.waitsOutFrames = false; // the browser's animation frames pace the game
+        settings.beforeFrame = [session](std::int64_t frame) {
+            session->playback.queueFrame(frame, *session->game);
+            // The browser says when the network comes and goes; --reachability holds it fixed.
+            if (!session->options.shared.reachability)
+                session->game->device().reachability = browserReachability();
+        };
+        settings.beforeStep = [session](double dt) {
+            if (session->recorder) session->recorder->recordFrame(*session->game, dt);
+        };
+        session->player = std::make_unique<Player>(*session->game, settings);
+        emscripten_async_call(startFirstScene, session, 0);
+        return true;
+    });
+}
+
+// The first scene; then the browser calls frame() once per animation frame.
+void startFirstScene(void* arg) {
+    auto* session = static_cast<Session*>(arg);
+    startStep(session, [session] {
+        if (!session->game->start(session->options.shared.scene)) {
+            showStartFailure(
+                "The first scene could not be loaded (the console has the error line).");
+            return false;
+        }
+        inspectGame(session->game.get());
+        emscripten_set_main_loop_arg(frame, session, 0, 0);
+        return true;
+    });
 }
 
 } // namespace
@@ -151,20 +195,11 @@ EMSCRIPTEN_KEEPALIVE const char* tapfall_recording() {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    try {
-        Session* session = startSession(parsePlayerArguments(args));
-        // The browser calls frame() once per animation frame from now on; main returns to it.
-        if (session) emscripten_set_main_loop_arg(frame, session, 0, 0);
-        return 0;
-    } catch (const BadArguments& e) {
-        showStartFailure(std::string("The address asks for something the game does not know: ") +
-                         e.what());
-    } catch (const ContentError& e) {
-        showStartFailure(std::string("The game's content is damaged: ") + e.what());
-    } catch (const PlatformError& e) {
-        showStartFailure(std::string("The browser cannot draw the game: ") + e.what());
-    } catch (const std::exception& e) {
-        showStartFailure(std::string("The game could not start: ") + e.what());
-    }
-    return 2;
+    Session* session = nullptr;
+    const bool goesOn = startStep(session, [&] {
+        session = makeGame(parsePlayerArguments(args));
+        emscripten_async_call(openWindow, session, 0);
+        return true;
+    });
+    return goesOn ? 0 : 2;
 }

@@ -150,9 +150,13 @@
         URL.revokeObjectURL(link.href);
       }, 1000);
     },
-    // The time from the navigation to the first frame drawn, in milliseconds.
+    // The time from the navigation to the first frame drawn, in milliseconds. The offline copy
+    // is made only now: the service worker then finds the game's files in the browser's cache
+    // and asks for them only as "not modified", instead of downloading them a second time while
+    // the first download is still coming in.
     tapfallFirstFrame: function () {
       window.tapfallFirstFrameMs = performance.now();
+      registerOfflineCopy();
     },
     tapfallShowEnded: function () {
       show("游戏已结束，刷新页面再玩一次 · The game has ended. Reload the page to play again.");
@@ -174,11 +178,10 @@
   };
   document.body.appendChild(script);
 
-  if ("serviceWorker" in navigator && location.protocol !== "file:") {
-    window.addEventListener("load", function () {
-      navigator.serviceWorker.register("sw.js").catch(function (e) {
-        console.warn("No offline copy of the game: " + e);
-      });
+  function registerOfflineCopy() {
+    if (!("serviceWorker" in navigator) || location.protocol === "file:") return;
+    navigator.serviceWorker.register("sw.js").catch(function (e) {
+      console.warn("No offline copy of the game: " + e);
     });
   }
   window.tapfallStarted = function () {
