@@ -205,13 +205,15 @@ GameOptions gameOptions(const SharedOptions& o, const std::filesystem::path& def
 }
 
 void prepareGame(Game& game, const SharedOptions& o, Reachability machine, std::ostream& err,
-                 const std::string& program) {
+                 const std::string& program, bool logInputProblems) {
     game.device().reachability = o.reachability.value_or(machine);
     if (o.now) game.device().clock.set(*o.now);
     if (o.safeArea) game.input().setSafeInsets(*o.safeArea);
-    game.input().setProblemReporter([&err, &game, program](const std::string& what) {
-        err << program << ": frame " << game.time().frameCount << ": input: " << what << "\n";
-    });
+    game.input().setProblemReporter(
+        [&err, &game, program, logInputProblems](const std::string& what) {
+            err << program << ": frame " << game.time().frameCount << ": input: " << what << "\n";
+            if (logInputProblems) game.log().error("input: " + what);
+        });
 }
 
 std::filesystem::path userDataDirectory(const char* xdgDataHome, const char* home) {

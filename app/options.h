@@ -42,9 +42,10 @@ struct SharedOptions {
 GameOptions gameOptions(const SharedOptions& o, const std::filesystem::path& defaultData,
                         Log::Sink logSink);
 // Once the game is made: the reachability (`machine` without --reachability), the clock of
-// --now, and input problems reported on `err` as "PROGRAM: frame N: input: what".
+// --now, and input problems reported on `err` as "PROGRAM: frame N: input: what"; with
+// `logInputProblems`, also as error lines of the game's log ("input: what").
 void prepareGame(Game& game, const SharedOptions& o, Reachability machine, std::ostream& err,
-                 const std::string& program);
+                 const std::string& program, bool logInputProblems = false);
 
 // Walks a command line one flag at a time.
 class ArgumentReader {

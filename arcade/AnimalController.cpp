@@ -12,7 +12,7 @@ namespace tapfall {
 void AnimalController::describe(ClassBuilder<AnimalController>& c) {
     c.field("maxUpForce", &AnimalController::maxUpForce);
     c.field("minUpForce", &AnimalController::minUpForce);
-    c.field("img", &AnimalController::img);
+    c.field("img", &AnimalController::img).required();
 }
 TAPFALL_REGISTER(AnimalController)
 

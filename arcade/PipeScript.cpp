@@ -13,7 +13,7 @@ namespace tapfall {
 
 void PipeScript::describe(ClassBuilder<PipeScript>& c) {
     c.field("animalTag", &PipeScript::animalTag);
-    c.field("clips", &PipeScript::clips);
+    c.field("clips", &PipeScript::clips).required();
 }
 TAPFALL_REGISTER(PipeScript)
 

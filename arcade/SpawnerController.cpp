@@ -14,7 +14,7 @@
 namespace tapfall {
 
 void SpawnerController::describe(ClassBuilder<SpawnerController>& c) {
-    c.field("spawnPoints", &SpawnerController::spawnPoints);
+    c.field("spawnPoints", &SpawnerController::spawnPoints).required();
     c.field("swingClips", &SpawnerController::swingClips);
     c.field("timeReduce", &SpawnerController::timeReduce);
     c.field("timeDecreaseMileStone", &SpawnerController::timeDecreaseMileStone);

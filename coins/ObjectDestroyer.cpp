@@ -6,7 +6,7 @@
 namespace tapfall {
 
 void ObjectDestroyer::describe(ClassBuilder<ObjectDestroyer>& c) {
-    c.field("objectToDestroy", &ObjectDestroyer::objectToDestroy);
+    c.field("objectToDestroy", &ObjectDestroyer::objectToDestroy).required();
     c.field("coinsToDeduct", &ObjectDestroyer::coinsToDeduct);
     c.field("uiToShow", &ObjectDestroyer::uiToShow);
     c.op("DestroyObjectOnClick", &ObjectDestroyer::DestroyObjectOnClick);

@@ -42,6 +42,14 @@ public:
     virtual const IdentifiedObject* objectWithId(const std::string& id) const = 0;
     // Loads (and for templates, checks) the asset at a content path; nullptr with `why`.
     virtual const void* asset(AssetKind kind, const std::string& path, std::string& why) = 0;
+    // Whether `name` is a scene of the scene list, for values that name one; the loader takes
+    // any name (a scene change to one not listed is an error line then), the content check
+    // only those listed, with `why` saying so.
+    virtual bool isScene(const std::string& name, std::string& why) const {
+        (void)name;
+        (void)why;
+        return true;
+    }
 };
 
 // What a field needs while objects are built from decoded data: the objects of its file by

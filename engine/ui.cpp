@@ -2,6 +2,7 @@
 
 #include "engine/field_codec.h"
 #include "engine/game.h"
+#include "engine/spelling.h"
 
 #include <algorithm>
 
@@ -129,7 +130,10 @@ bool FieldCodec<ClickBinding>::read(const JsonValue& v, DataContext& ctx, Stored
     const std::string opName(op->string());
     out.script = Registry::global().find(scriptName);
     if (!out.script || !out.script->isScript) {
-        why = "\"" + scriptName + "\" is not a script class";
+        std::vector<std::string_view> scripts;
+        for (const auto& c : Registry::global().classes())
+            if (c->isScript) scripts.push_back(c->name);
+        why = "\"" + scriptName + "\" is not a script class" + didYouMean(scriptName, scripts);
         return false;
     }
     const IdentifiedObject* on =
@@ -138,7 +142,10 @@ bool FieldCodec<ClickBinding>::read(const JsonValue& v, DataContext& ctx, Stored
     out.target = on->index;
     out.op = out.script->op(opName);
     if (!out.op) {
-        why = scriptName + " has no public operation \"" + opName + "\"";
+        std::vector<std::string_view> ops;
+        for (const OpInfo& o : out.script->ops)
+            ops.push_back(o.name);
+        why = scriptName + " has no public operation \"" + opName + "\"" + didYouMean(opName, ops);
         return false;
     }
     if (!out.op->call) {
@@ -150,6 +157,7 @@ bool FieldCodec<ClickBinding>::read(const JsonValue& v, DataContext& ctx, Stored
         why = scriptName + "." + opName + " takes " + argKindName(out.op->arg);
         return false;
     }
+    if (out.op->argNamesScene && !ctx.isScene(std::get<std::string>(out.arg), why)) return false;
     return true;
 }
 

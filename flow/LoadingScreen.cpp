@@ -8,7 +8,7 @@ namespace tapfall {
 
 void LoadingScreen::describe(ClassBuilder<LoadingScreen>& c) {
     c.field("delayAfterLoading", &LoadingScreen::delayAfterLoading);
-    c.op("StartLoading", &LoadingScreen::StartLoading);
+    c.op("StartLoading", &LoadingScreen::StartLoading).argNamesScene();
 }
 TAPFALL_REGISTER(LoadingScreen)
 

@@ -7,8 +7,8 @@
 namespace tapfall {
 
 void Dj3D::describe(ClassBuilder<Dj3D>& c) {
-    c.field("objectToMove", &Dj3D::objectToMove);
-    c.field("targetPoint", &Dj3D::targetPoint);
+    c.field("objectToMove", &Dj3D::objectToMove).required();
+    c.field("targetPoint", &Dj3D::targetPoint).required();
     c.field("moveSpeed", &Dj3D::moveSpeed);
     c.field("height", &Dj3D::height);
 }

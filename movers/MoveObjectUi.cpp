@@ -7,9 +7,9 @@
 namespace tapfall {
 
 void MoveObjectUi::describe(ClassBuilder<MoveObjectUi>& c) {
-    c.field("objectToMove", &MoveObjectUi::objectToMove);
-    c.field("targetPoint", &MoveObjectUi::targetPoint);
-    c.field("moveButton", &MoveObjectUi::moveButton);
+    c.field("objectToMove", &MoveObjectUi::objectToMove).required();
+    c.field("targetPoint", &MoveObjectUi::targetPoint).required();
+    c.field("moveButton", &MoveObjectUi::moveButton).required();
     c.field("moveSpeed", &MoveObjectUi::moveSpeed);
     c.op("StartMoving", &MoveObjectUi::StartMoving);
 }

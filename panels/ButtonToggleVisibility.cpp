@@ -5,9 +5,9 @@
 namespace tapfall {
 
 void ButtonToggleVisibility::describe(ClassBuilder<ButtonToggleVisibility>& c) {
-    c.field("targetObject", &ButtonToggleVisibility::targetObject);
+    c.field("targetObject", &ButtonToggleVisibility::targetObject).required();
     c.field("newObject", &ButtonToggleVisibility::newObject);
-    c.field("toggleButton", &ButtonToggleVisibility::toggleButton);
+    c.field("toggleButton", &ButtonToggleVisibility::toggleButton).required();
 }
 TAPFALL_REGISTER(ButtonToggleVisibility)
 

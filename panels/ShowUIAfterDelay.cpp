@@ -6,7 +6,7 @@
 namespace tapfall {
 
 void ShowUIAfterDelay::describe(ClassBuilder<ShowUIAfterDelay>& c) {
-    c.field("uiElementToShow", &ShowUIAfterDelay::uiElementToShow);
+    c.field("uiElementToShow", &ShowUIAfterDelay::uiElementToShow).required();
     c.field("delayTime", &ShowUIAfterDelay::delayTime);
     c.op("HideUI", &ShowUIAfterDelay::HideUI);
 }

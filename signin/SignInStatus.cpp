@@ -11,9 +11,9 @@
 namespace tapfall {
 
 void SignInStatus::describe(ClassBuilder<SignInStatus>& c) {
-    c.field("statusText", &SignInStatus::statusText);
-    c.field("streakText", &SignInStatus::streakText);
-    c.field("signInButton", &SignInStatus::signInButton);
+    c.field("statusText", &SignInStatus::statusText).required();
+    c.field("streakText", &SignInStatus::streakText).required();
+    c.field("signInButton", &SignInStatus::signInButton).required();
     c.field("refusedMessage", &SignInStatus::refusedMessage);
 }
 TAPFALL_REGISTER(SignInStatus)

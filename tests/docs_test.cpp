@@ -10,6 +10,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,31 @@ TEST(Docs, EveryRegisteredClassAndFieldHasAnEntry) {
                 << cls->name << "." << f.name << " has no entry in docs/";
     }
     EXPECT_GT(checked, 80);
+}
+
+// A field the registry marks as required, which the content check wants set, says
+// "(required" in its row of the pages, and a row that says so names a field marked required.
+TEST(Docs, RequiredFieldsAreThoseThePagesCallRequired) {
+    std::vector<std::vector<std::string>> pages;
+    for (const auto& file : fs::directory_iterator(kDocs / "scripts"))
+        pages.push_back(readLines(file.path()));
+    int required = 0;
+    for (const auto& cls : Registry::global().classes()) {
+        std::vector<std::string> rows;
+        std::istringstream entry(entryOf(cls->name, pages));
+        for (std::string line; std::getline(entry, line);)
+            if (line.starts_with("| ")) rows.push_back(line);
+        for (const FieldInfo& f : cls->fields) {
+            std::string row;
+            for (const std::string& line : rows)
+                if (line.find("`" + f.name + "`") != std::string::npos) row += line;
+            if (row.empty()) continue; // the test above reports it
+            required += f.required;
+            EXPECT_EQ(row.find("(required") != std::string::npos, f.required)
+                << cls->name << "." << f.name << ": " << row;
+        }
+    }
+    EXPECT_GT(required, 40);
 }
 
 // A designer finds an example of each of the engine's own components in the scene format's
