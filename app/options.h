@@ -64,6 +64,10 @@ private:
     std::size_t i_ = 0;
 };
 
+// The whole text of a file a flag names: a file, a pipe (`<(…)`, /dev/stdin), or "-" for the
+// standard input; nullopt when it cannot be opened or is a folder.
+std::optional<std::string> readArgumentFile(const std::filesystem::path& file);
+
 std::int64_t parseWholeNumber(const std::string& flag, const std::string& text);
 double parsePositive(const std::string& flag, const std::string& text);
 // The longest frame a run may be given (--dt): the physics steps of a frame stay countable.

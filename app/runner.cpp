@@ -199,6 +199,8 @@ int runRunner(const std::vector<std::string>& args, std::ostream& out, std::ostr
             }
         Options o = parseArguments(args);
         if (o.check) return checkContent(o.shared, out, err);
+        if (o.shared.input == "-" && o.store == "-")
+            throw BadArguments("--input and --store cannot both be read from standard input (-)");
         InputPlayback playback(o.shared.input ? readInputFile(*o.shared.input)
                                               : std::vector<TimedEvent>{});
         takeRecordedStart(o, playback);

@@ -9,6 +9,7 @@ void PauseResumeButton::describe(ClassBuilder<PauseResumeButton>& c) {
     c.field("pauseButton", &PauseResumeButton::pauseButton).required();
     c.field("blackoutPanel", &PauseResumeButton::blackoutPanel).required();
     c.field("continueButtons", &PauseResumeButton::continueButtons);
+    c.state("isPaused", &PauseResumeButton::isPaused);
 }
 TAPFALL_REGISTER(PauseResumeButton)
 

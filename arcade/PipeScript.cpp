@@ -14,6 +14,7 @@ namespace tapfall {
 void PipeScript::describe(ClassBuilder<PipeScript>& c) {
     c.field("animalTag", &PipeScript::animalTag);
     c.field("clips", &PipeScript::clips).required();
+    c.state("moving", &PipeScript::moving);
 }
 TAPFALL_REGISTER(PipeScript)
 

@@ -21,6 +21,7 @@ void SpawnerController::describe(ClassBuilder<SpawnerController>& c) {
     c.field("minTime", &SpawnerController::minTime);
     c.field("time", &SpawnerController::time);
     c.state("timeMileStoneCount", &SpawnerController::timeMileStoneCount);
+    c.state("lastI", &SpawnerController::lastI);
 }
 TAPFALL_REGISTER(SpawnerController)
 

@@ -11,6 +11,7 @@ void ObjectDestroyer::describe(ClassBuilder<ObjectDestroyer>& c) {
     c.field("uiToShow", &ObjectDestroyer::uiToShow);
     c.op("DestroyObjectOnClick", &ObjectDestroyer::DestroyObjectOnClick);
     c.op("DelayedDestroyObject", &ObjectDestroyer::DelayedDestroyObject);
+    c.state("destroyKey", &ObjectDestroyer::destroyKey);
 }
 TAPFALL_REGISTER(ObjectDestroyer)
 

@@ -11,6 +11,10 @@ void Dj3D::describe(ClassBuilder<Dj3D>& c) {
     c.field("targetPoint", &Dj3D::targetPoint).required();
     c.field("moveSpeed", &Dj3D::moveSpeed);
     c.field("height", &Dj3D::height);
+    c.state("isMoving", &Dj3D::isMoving);
+    c.state("startPosition", &Dj3D::startPosition);
+    c.state("targetPosition", &Dj3D::targetPosition);
+    c.state("timeElapsed", &Dj3D::timeElapsed);
 }
 TAPFALL_REGISTER(Dj3D)
 

@@ -12,6 +12,11 @@ void MoveObjectUi::describe(ClassBuilder<MoveObjectUi>& c) {
     c.field("moveButton", &MoveObjectUi::moveButton).required();
     c.field("moveSpeed", &MoveObjectUi::moveSpeed);
     c.op("StartMoving", &MoveObjectUi::StartMoving);
+    c.state("isMoving", &MoveObjectUi::isMoving);
+    c.state("startPosition", &MoveObjectUi::startPosition);
+    c.state("targetPosition", &MoveObjectUi::targetPosition);
+    c.state("timeElapsed", &MoveObjectUi::timeElapsed);
+    c.state("height", &MoveObjectUi::height);
 }
 TAPFALL_REGISTER(MoveObjectUi)
 

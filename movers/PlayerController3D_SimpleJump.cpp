@@ -11,6 +11,8 @@ void PlayerController3D_SimpleJump::describe(ClassBuilder<PlayerController3D_Sim
     c.field("jumpHeight", &PlayerController3D_SimpleJump::jumpHeight);
     c.field("forwardSpeed", &PlayerController3D_SimpleJump::forwardSpeed);
     c.op("OnJumpButtonPressed", &PlayerController3D_SimpleJump::OnJumpButtonPressed);
+    c.state("isJumping", &PlayerController3D_SimpleJump::isJumping);
+    c.state("startPosition", &PlayerController3D_SimpleJump::startPosition);
 }
 TAPFALL_REGISTER(PlayerController3D_SimpleJump)
 

@@ -27,6 +27,9 @@ void DelayedUIShow::describe(ClassBuilder<DelayedUIShow>& c) {
     c.field("uiToShow", &DelayedUIShow::uiToShow).required();
     c.field("signInButton", &DelayedUIShow::signInButton).required();
     c.field("timerText", &DelayedUIShow::timerText).required();
+    c.state("uiShown", &DelayedUIShow::uiShown);
+    c.state("timer", &DelayedUIShow::timer);
+    c.state("timerStarted", &DelayedUIShow::timerStarted);
 }
 TAPFALL_REGISTER(DelayedUIShow)
 
