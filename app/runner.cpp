@@ -222,10 +222,14 @@ int runRunner(const std::vector<std::string>& args, std::ostream& out, std::ostr
         prepareGame(game, shared, Reachability::ViaLocalAreaNetwork, err, "tapfall-run", o.strict);
         game.input().setScreenSize(o.screenWidth, o.screenHeight);
         if (storeEntries) startStoreWith(game.store(), *storeEntries);
-        if (o.trace)
+        if (o.trace) {
             game.setStepTracer([&out, &game](const Component& who, std::string_view step) {
                 writeTraceLine(out, game.time().frameCount, who, step);
             });
+            game.input().setPointerTracer([&out, &game](const std::string& landed) {
+                out << game.time().frameCount << " trace pointer " << landed << '\n';
+            });
+        }
 
         int status = 0;
         if (!game.start(shared.scene)) {

@@ -102,6 +102,12 @@ public:
     void setProblemReporter(std::function<void(const std::string&)> report) {
         report_ = std::move(report);
     }
+    // Told where each pointer press and release landed ("down [292, 1344]: button
+    // \"Canvas/Add1000Button\""): the button, the panel that took it, the collider, or nothing
+    // (the runner's --trace). Unset, it costs one test.
+    void setPointerTracer(std::function<void(const std::string&)> trace) {
+        trace_ = std::move(trace);
+    }
 
 private:
     friend class Game;
@@ -119,7 +125,7 @@ private:
     Ref<Button> pressedButton_;
     Ref<SceneObject> pressedObject_;
     Ref<const SceneObject> heldElement_; // the UI element the held pointer went down on
-    std::function<void(const std::string&)> report_;
+    std::function<void(const std::string&)> report_, trace_;
 };
 
 } // namespace tapfall

@@ -5,11 +5,12 @@
 #include "tests/runner_play.h"
 #include "tests/temp_dir.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sstream>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <thread>
+#include <unistd.h>
 
 namespace tapfall {
 namespace {
@@ -67,11 +68,11 @@ TEST_F(StrictRun, AnEventThatFindsNoObjectIsAnErrorLineOnlyWhenStrict) {
 // tree dump shows what it set.
 TEST(RunnerReach, ACallShakesTheCameraAndTheDumpShowsTheShake) {
     TempDir data("reach");
-    const auto run = testing::play(
-        data.path(),
-        R"([{"frame": 2, "call": {"object": "Main Camera", "script": "CameraShake",
+    const auto run =
+        testing::play(data.path(),
+                      R"([{"frame": 2, "call": {"object": "Main Camera", "script": "CameraShake",
               "op": "ShakeCamera", "args": [0.5, 3]}}])",
-        {"--scene", "Arcade", "--frames", "3"});
+                      {"--scene", "Arcade", "--frames", "3"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto camera = testing::objectAt(run.tree, "Main Camera");
     ASSERT_FALSE(camera.is_null());
@@ -83,6 +84,23 @@ TEST(RunnerReach, ACallShakesTheCameraAndTheDumpShowsTheShake) {
             EXPECT_GT(d.at("state").at("shakeTimer").get<double>(), 2.9);
         }
     EXPECT_EQ(shakes, 1);
+}
+
+// The trace says what each press and release landed on.
+TEST(RunnerReach, TheTraceSaysWhereEachTapLanded) {
+    TempDir data("taps");
+    const auto run = testing::play(data.path(), R"([{"frame": 1, "tap": [292, 1344]},
+                                                   {"frame": 2, "tap": [5, 5]}])",
+                                   {"--scene", "ATE1", "--frames", "3", "--trace"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string pointer;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(" trace pointer ") != std::string::npos) pointer += line + "\n";
+    EXPECT_EQ(pointer, "1 trace pointer down [292, 1344]: button \"Canvas/Add1000Button\"\n"
+                       "1 trace pointer up [292, 1344]: click on \"Canvas/Add1000Button\"\n"
+                       "2 trace pointer down [5, 5]: panel \"Canvas/Background\"\n"
+                       "2 trace pointer up [5, 5]: nothing\n");
 }
 
 // What another program writes into a named pipe, as `<(…)` hands it over.
