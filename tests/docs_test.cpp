@@ -1,6 +1,7 @@
 // The designers' pages keep up with the code: every class the scene loader accepts, and every
 // one of its fields, has an entry in docs/scene-format.md or docs/scripts/.
 
+#include "app/runner.h"
 #include "engine/registry.h"
 
 #include <algorithm>
@@ -110,6 +111,35 @@ TEST(Docs, RequiredFieldsAreThoseThePagesCallRequired) {
         }
     }
     EXPECT_GT(required, 40);
+}
+
+// The runner's usage block in runner.md names the flags that --help names, and no others.
+TEST(Docs, TheRunnersUsageBlockHasEveryFlag) {
+    const auto flagsIn = [](const std::string& text) {
+        std::set<std::string> flags;
+        const std::regex flag("--[a-z][a-z-]*");
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), flag);
+             it != std::sregex_iterator(); ++it)
+            flags.insert(it->str());
+        return flags;
+    };
+    std::string block;
+    bool in = false;
+    for (const std::string& line : readLines(kDocs / "runner.md")) {
+        if (in && line == "```") break;
+        if (in) block += line + "\n";
+        if (line.starts_with("tapfall-run [")) {
+            in = true;
+            block += line + "\n";
+        }
+    }
+    std::ostringstream help, err;
+    ASSERT_EQ(runRunner({"--help"}, help, err), 0);
+    std::set<std::string> printed = flagsIn(help.str());
+    printed.insert("--help"); // said in the table, not in the usage
+    std::set<std::string> documented = flagsIn(block);
+    documented.insert("--help");
+    EXPECT_EQ(documented, printed);
 }
 
 // A designer finds an example of each of the engine's own components in the scene format's
