@@ -23,6 +23,10 @@ namespace {
 
 constexpr std::size_t kMaxTemplateDepth = 32;
 
+// The member that names a file's JSON Schema for editors; every file may have it, and nothing
+// reads it.
+constexpr std::string_view kSchemaKey = "$schema";
+
 std::string readFile(const std::filesystem::path& file, const std::string& shown) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ContentError(shown + ": cannot be read");
@@ -553,7 +557,7 @@ Content::Content(std::filesystem::path directory, std::filesystem::path builtAss
     if (!scenes || !scenes->isArray() || scenes->items().empty())
         throw ContentError("scenes.json: expected {\"scenes\": [\"FirstScene\", ...]} with at "
                            "least one scene");
-    if (const auto k = codec::unknownKey(doc.root(), {"scenes"}))
+    if (const auto k = codec::unknownKey(doc.root(), {"scenes", kSchemaKey}))
         throw ContentError("scenes.json: unknown key \"" + std::string(*k) + "\"");
     for (const JsonValue& name : scenes->items()) {
         if (!name.isString() || name.string().empty())
@@ -613,8 +617,9 @@ std::unique_ptr<SceneData> Content::readScene(int buildIndex, std::vector<Conten
     if (!objects) throw ContentError(shown + ": expected {\"objects\": [...]}");
     if (const auto k = repeatedKey(doc.root(), false))
         throw ContentError(shown + ": " + givenTwice(*k));
-    if (const auto k = firstUnknownKey(
-            doc.root(), [](std::string_view key) { return key != "objects" && key != "sky"; }))
+    if (const auto k = firstUnknownKey(doc.root(), [](std::string_view key) {
+            return key != "objects" && key != "sky" && key != kSchemaKey;
+        }))
         throw ContentError(shown + ": unknown key \"" + std::string(*k) + "\"");
     auto data = std::make_unique<SceneData>();
     data->name = name;
@@ -666,8 +671,9 @@ std::unique_ptr<ObjectTemplate> Content::readTemplate(const std::string& path,
     } pop{templatesBeingRead_};
     const JsonTree doc = readJsonTree(file, path);
     const JsonValue* object = doc.root().isObject() ? doc.root().find("object") : nullptr;
-    if (!object ||
-        firstUnknownKey(doc.root(), [](std::string_view key) { return key != "object"; }))
+    if (!object || firstUnknownKey(doc.root(), [](std::string_view key) {
+            return key != "object" && key != kSchemaKey;
+        }))
         throw ContentError(path + ": expected {\"object\": {...}}");
     if (const auto k = repeatedKey(doc.root(), false))
         throw ContentError(path + ": " + givenTwice(*k));
@@ -761,6 +767,7 @@ SkyMaterial& Content::skyMaterial(const std::string& path) {
     for (const JsonMember* m : sortedMembers(root, sorted)) {
         const std::string_view k = m->key;
         const JsonValue& v = m->value;
+        if (k == kSchemaKey) continue;
         if (k == "color") {
             readSkyColor(path, k, v, sky.topColor);
             sky.horizonColor = sky.topColor;
@@ -796,6 +803,7 @@ const Material& Content::material(const std::string& path) {
     std::vector<const JsonMember*> sorted;
     for (const JsonMember* member : sortedMembers(doc.root(), sorted)) {
         std::string why;
+        if (member->key == kSchemaKey) continue;
         if (member->key != "color")
             throw ContentError(path + ": unknown key \"" + std::string(member->key) + "\"");
         if (!codec::color(member->value, why))

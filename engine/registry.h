@@ -66,6 +66,9 @@ struct FieldInfo {
     bool required = false;
     // A string that names a scene of the scene list.
     bool namesScene = false;
+    // The JSON Schema of its values, for editors (tapfall-schema); unset for a type that has
+    // none, which any value then satisfies.
+    std::function<std::string()> schema;
     // Whether the field is this member of a component: the field a reference error came from.
     // For an array, `index` is set to the element's place.
     std::function<bool(const Component&, const void* member, std::size_t& index)> holds;
@@ -208,6 +211,8 @@ public:
             };
             f.standalone = StandsAlone<F>::value;
         }
+        if constexpr (requires { FieldCodec<F>::schema(); })
+            f.schema = [] { return FieldCodec<F>::schema(); };
         f.holds = [member](const Component& c, const void* at, std::size_t& index) {
             return isMember(static_cast<const T&>(c).*member, at, index);
         };

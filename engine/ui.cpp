@@ -5,6 +5,7 @@
 #include "engine/spelling.h"
 
 #include <algorithm>
+#include <set>
 
 namespace tapfall {
 
@@ -159,6 +160,26 @@ bool FieldCodec<ClickBinding>::read(const JsonValue& v, DataContext& ctx, Stored
     }
     if (out.op->argNamesScene && !ctx.isScene(std::get<std::string>(out.arg), why)) return false;
     return true;
+}
+
+std::string FieldCodec<ClickBinding>::schema() {
+    std::set<std::string> scripts, ops;
+    for (const auto& c : Registry::global().classes())
+        if (c->isScript) {
+            scripts.insert(c->name);
+            for (const OpInfo& op : c->ops)
+                if (op.call) ops.insert(op.name);
+        }
+    const auto names = [](const std::set<std::string>& all) {
+        std::string out;
+        for (const std::string& n : all)
+            out += (out.empty() ? "\"" : ", \"") + n + "\"";
+        return out;
+    };
+    return R"({"type": "object", "properties": {"target": {"type": "string"}, "script": {"enum": [)" +
+           names(scripts) + R"(]}, "op": {"enum": [)" + names(ops) +
+           R"(]}, "arg": {"type": ["integer", "number", "string", "boolean"]}}, )"
+           R"("required": ["target", "script", "op"], "additionalProperties": false})";
 }
 
 void FieldCodec<ClickBinding>::resolve(ClickBinding& out, const Stored& stored,

@@ -136,6 +136,13 @@ const Case kCases[] = {
     {"a file that begins with a byte-order mark is read as the reader reads it",
      {{"scenes/Menu.json", "\xEF\xBB\xBF{\"objects\": [{\"name\": \"A\", \"tag\": 1}]}"}},
      "scenes/Menu.json:1:35: A: \"tag\": expected a string\n"},
+    {"files that name their schema, which the loader leaves alone",
+     {{"scenes/Menu.json", R"({"$schema": "../../schema/objects.schema.json", "objects": []})"},
+      {"templates/Crate.json",
+       R"({"$schema": "../../schema/objects.schema.json", "object": {"name": "Crate"}})"},
+      {"skies/dusk.json", R"({"$schema": "../../schema/sky.schema.json", "color": "#000000"})"}},
+     "",
+     0},
     {"a button that nothing listens to: a warning",
      {{"scenes/Menu.json",
        R"({"objects": [{"name": "Mute", "rect": {}, "components": [{"class": "Button"}]}]})"}},
@@ -171,6 +178,16 @@ TEST(ContentCheck, FindsEachKindOfMistakeWhereItIs) {
         EXPECT_EQ(run.out, c.lines);
         EXPECT_EQ(run.status, c.status);
     }
+}
+
+TEST(ContentCheck, TheSceneListMayNameItsSchema) {
+    TempDir dir("check");
+    std::filesystem::create_directories(dir.path() / "scenes");
+    writeFile(dir.path() / "scenes.json",
+              R"({"$schema": "../schema/scenes.schema.json", "scenes": ["Play"]})");
+    writeFile(dir.path() / "scenes/Play.json", kGoodPlay);
+    const CheckRun run = check({"--check", "--content", dir.path().string()});
+    EXPECT_EQ(run.status, 0) << run.out;
 }
 
 TEST(ContentCheck, ABadSceneListIsTheOneMistake) {
