@@ -143,11 +143,10 @@ private:
         std::memcpy(chars, s.data(), s.size());
         return {chars, s.size()};
     }
-    void push(JsonValue v) {
-        v.offset_ = offset_;
+    void push(const JsonValue& v) {
         stack_.push_back({key_, v});
+        stack_.back().value.offset_ = offset_;
         key_ = {};
-        offset_ = JsonValue::kUnknownOffset;
     }
 
     JsonArena& arena_;
