@@ -103,6 +103,27 @@ TEST(RunnerReach, TheTraceSaysWhereEachTapLanded) {
                        "2 trace pointer up [5, 5]: nothing\n");
 }
 
+// A world object's screen rectangle in the dump is where a tap finds it: the middle of a tap
+// target's, on a screen of another shape, presses that target's collider.
+TEST(RunnerReach, TappingTheMiddleOfAWorldObjectsScreenRectPressesIt) {
+    TempDir data("rect");
+    const std::vector<std::string> flags{"--scene", "TapSandbox", "--screen", "720x1560",
+                                         "--frames", "2", "--trace"};
+    const auto first = testing::play(data.path(), "[]", flags);
+    ASSERT_EQ(first.status, 0) << first.err;
+    for (const char* target : {"Targets/Red", "Targets/Green"}) {
+        const auto rect = testing::objectAt(first.tree, target).at("screenRect");
+        const double x = rect[0].get<double>() + rect[2].get<double>() / 2;
+        const double y = rect[1].get<double>() + rect[3].get<double>() / 2;
+        const auto tapped = testing::play(
+            data.path(), "[{\"frame\": 1, \"tap\": [" + std::to_string(x) + ", " +
+                             std::to_string(y) + "]}]",
+            flags);
+        EXPECT_NE(tapped.out.find("collider \"" + std::string(target) + "\""), std::string::npos)
+            << target << " at " << x << ", " << y;
+    }
+}
+
 // What another program writes into a named pipe, as `<(…)` hands it over.
 class Pipe {
 public:
