@@ -146,12 +146,15 @@ int checkContent(const SharedOptions& shared, std::ostream& out, std::ostream& e
         content.emplace(shared.content, gameOptions(shared, {}, {}).builtAssetsDirectory);
         problems = content->check();
     } catch (const ContentError& e) {
-        out << "scenes.json:1:1: " << e.what() << "\n"; // the scene list, which all else needs
+        // The scene list, which all else needs.
+        out << (e.file.empty() ? "scenes.json:1:1: " + std::string(e.what())
+                               : Content::describe(e, shared.content))
+            << "\n";
         return 1;
     }
     std::size_t mistakes = 0;
     for (const ContentError& p : problems) {
-        out << content->describe(p) << "\n";
+        out << Content::describe(p, shared.content) << "\n";
         mistakes += p.warning ? 0 : 1;
     }
     if (!problems.empty())

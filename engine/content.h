@@ -68,8 +68,9 @@ public:
     // the files and then of the text. Reads nothing into this Content's caches of scenes.
     std::vector<ContentError> check();
     // "FILE:LINE:COLUMN: OBJECT-PATH: what" (the path left out for a file's own keys), with
-    // "warning: " before the what of a warning.
-    std::string describe(const ContentError& problem) const;
+    // "warning: " before the what of a warning; FILE is under the content folder `directory`.
+    static std::string describe(const ContentError& problem,
+                                const std::filesystem::path& directory);
 
 private:
     friend class ContentReader;

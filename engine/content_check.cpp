@@ -99,10 +99,10 @@ std::size_t keyBefore(std::string_view text, std::size_t value) {
 }
 } // namespace
 
-std::string Content::describe(const ContentError& problem) const {
+std::string Content::describe(const ContentError& problem, const std::filesystem::path& directory) {
     TextPosition at;
     if (problem.offset != JsonValue::kUnknownOffset) {
-        std::ifstream in(resolve(problem.file), std::ios::binary);
+        std::ifstream in(directory / problem.file, std::ios::binary);
         const std::string text{std::istreambuf_iterator<char>(in),
                                std::istreambuf_iterator<char>()};
         at = positionIn(text, problem.atKey ? keyBefore(text, problem.offset) : problem.offset);

@@ -191,12 +191,20 @@ TEST(ContentCheck, TheSceneListMayNameItsSchema) {
 }
 
 TEST(ContentCheck, ABadSceneListIsTheOneMistake) {
-    TempDir dir("check");
-    writeFile(dir.path() / "scenes.json", R"({"scenes": []})");
-    const CheckRun run = check({"--check", "--content", dir.path().string()});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "scenes.json:1:1: scenes.json: expected {\"scenes\": [\"FirstScene\", ...]} "
-                       "with at least one scene\n");
+    const std::pair<const char*, const char*> lists[] = {
+        {R"({"scenes": []})", "scenes.json:1:1: scenes.json: expected {\"scenes\": "
+                              "[\"FirstScene\", ...]} with at least one scene\n"},
+        {"{\"scenes\": [\n  \"A\",\n]}",
+         "scenes.json:3:1: not valid JSON: [json.exception.parse_error.101] parse error at line 3, "
+         "column 1: syntax error while parsing value - unexpected ']'; expected '[', '{', or a "
+         "literal\n"}};
+    for (const auto& [list, line] : lists) {
+        TempDir dir("check");
+        writeFile(dir.path() / "scenes.json", list);
+        const CheckRun run = check({"--check", "--content", dir.path().string()});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, line);
+    }
 }
 
 TEST(ContentCheck, TakesNoFlagButTheContentFolder) {
