@@ -1,6 +1,7 @@
 #include "app/dumps.h"
 
 #include "engine/audio.h"
+#include "engine/camera.h"
 #include "engine/field_codec.h"
 #include "engine/game.h"
 #include "engine/input.h"
@@ -83,6 +84,8 @@ void dumpObject(const SceneObject& o, const Canvas& screen, json& out) {
     if (o.rect()) {
         const Rect r = screen.rectOf(o);
         entry["rect"] = json::array({r.x, r.y, r.width, r.height});
+    } else if (const auto r = screenRectOf(o.game(), o, screen.screenWidth, screen.screenHeight)) {
+        entry["screenRect"] = json::array({r->x, r->y, r->width, r->height});
     }
     if (const auto* label = o.getComponent<TextLabel>()) entry["text"] = label->text;
     if (const auto* button = o.getComponent<Button>()) entry["interactable"] = button->interactable;

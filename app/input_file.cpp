@@ -345,12 +345,12 @@ void refuseRepeats(const std::vector<TimedEvent>& sorted, const std::string& fil
 
 std::vector<TimedEvent> readInputFile(const std::filesystem::path& file) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
+    if (std::filesystem::is_directory(file, ec))
         throw BadArguments("--input: " + file.string() + " is not a file");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw BadArguments("--input: cannot read " + file.string());
-    return readInputText({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()},
-                         file.string());
+    // A pipe is read as a file is: a recording handed over by another program.
+    const std::optional<std::string> text = readArgumentFile(file);
+    if (!text) throw BadArguments("--input: cannot read " + file.string());
+    return readInputText(*text, file == "-" ? "standard input" : file.string());
 }
 
 std::vector<TimedEvent> readInputText(const std::string& text, const std::string& name) {

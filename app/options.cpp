@@ -5,6 +5,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <fstream>
+#include <iostream>
+#include <iterator>
 
 #ifndef TAPFALL_CONTENT_DIR
 #define TAPFALL_CONTENT_DIR "content"
@@ -30,6 +33,18 @@ T parseNumber(const std::string& flag, const std::string& text) {
     return value;
 }
 } // namespace
+
+std::optional<std::string> readArgumentFile(const std::filesystem::path& file) {
+    const auto whole = [](std::istream& in) {
+        return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    };
+    if (file == "-") return whole(std::cin);
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    return whole(in);
+}
 
 std::int64_t parseWholeNumber(const std::string& flag, const std::string& text) {
     return parseNumber<std::int64_t>(flag, text);
@@ -205,13 +220,15 @@ GameOptions gameOptions(const SharedOptions& o, const std::filesystem::path& def
 }
 
 void prepareGame(Game& game, const SharedOptions& o, Reachability machine, std::ostream& err,
-                 const std::string& program) {
+                 const std::string& program, bool logInputProblems) {
     game.device().reachability = o.reachability.value_or(machine);
     if (o.now) game.device().clock.set(*o.now);
     if (o.safeArea) game.input().setSafeInsets(*o.safeArea);
-    game.input().setProblemReporter([&err, &game, program](const std::string& what) {
-        err << program << ": frame " << game.time().frameCount << ": input: " << what << "\n";
-    });
+    game.input().setProblemReporter(
+        [&err, &game, program, logInputProblems](const std::string& what) {
+            err << program << ": frame " << game.time().frameCount << ": input: " << what << "\n";
+            if (logInputProblems) game.log().error("input: " + what);
+        });
 }
 
 std::filesystem::path userDataDirectory(const char* xdgDataHome, const char* home) {

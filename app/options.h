@@ -42,9 +42,10 @@ struct SharedOptions {
 GameOptions gameOptions(const SharedOptions& o, const std::filesystem::path& defaultData,
                         Log::Sink logSink);
 // Once the game is made: the reachability (`machine` without --reachability), the clock of
-// --now, and input problems reported on `err` as "PROGRAM: frame N: input: what".
+// --now, and input problems reported on `err` as "PROGRAM: frame N: input: what"; with
+// `logInputProblems`, also as error lines of the game's log ("input: what").
 void prepareGame(Game& game, const SharedOptions& o, Reachability machine, std::ostream& err,
-                 const std::string& program);
+                 const std::string& program, bool logInputProblems = false);
 
 // Walks a command line one flag at a time.
 class ArgumentReader {
@@ -62,6 +63,10 @@ private:
     const std::vector<std::string>& args_;
     std::size_t i_ = 0;
 };
+
+// The whole text of a file a flag names: a file, a pipe (`<(…)`, /dev/stdin), or "-" for the
+// standard input; nullopt when it cannot be opened or is a folder.
+std::optional<std::string> readArgumentFile(const std::filesystem::path& file);
 
 std::int64_t parseWholeNumber(const std::string& flag, const std::string& text);
 double parsePositive(const std::string& flag, const std::string& text);

@@ -13,6 +13,7 @@
 #include "engine/preferences_store.h"
 #include "engine/time.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -30,7 +31,8 @@ constexpr const char* kUsage =
     "                   [--dt S] [--now \"YYYY-MM-DD HH:MM:SS\"] [--seed N] [--screen WxH]\n"
     "                   [--reachability none|mobile|lan] [--input FILE]\n"
     "                   [--dump-prefs FILE] [--dump-tree FILE] [--store FILE] [--trace]\n"
-    "                   [--safe-area L,B,R,T]\n";
+    "                   [--safe-area L,B,R,T] [--strict]\n"
+    "       tapfall-run --check [--content DIR]\n";
 
 struct Options {
     SharedOptions shared;
@@ -43,6 +45,8 @@ struct Options {
     std::set<std::string> given;
     std::optional<std::filesystem::path> store;
     bool trace = false;
+    bool strict = false; // status 1 when any error line was logged
+    bool check = false;  // check the content folder instead of playing
 };
 
 Options parseArguments(const std::vector<std::string>& args) {
@@ -73,10 +77,18 @@ Options parseArguments(const std::vector<std::string>& args) {
             o.store = reader.value(flag);
         else if (flag == "--trace")
             o.trace = true;
+        else if (flag == "--strict")
+            o.strict = true;
+        else if (flag == "--check")
+            o.check = true;
         else
             throw BadArguments("unknown argument \"" + flag + "\"");
     }
     if (framesGiven && o.seconds) throw BadArguments("give --frames or --seconds, not both");
+    if (o.check && !std::all_of(o.given.begin(), o.given.end(), [](const std::string& f) {
+            return f == "--check" || f == "--content";
+        }))
+        throw BadArguments("--check takes no other flag than --content");
     if (o.seconds) {
         // Beyond 2^53 frames a double no longer counts them one by one.
         constexpr double kMaxFrames = 9007199254740992.0;
@@ -125,6 +137,34 @@ private:
     std::filesystem::path path_;
 };
 
+// Every mistake of the content folder on `out`, one a line; status 1 when there is one that is
+// not a warning.
+int checkContent(const SharedOptions& shared, std::ostream& out, std::ostream& err) {
+    std::vector<ContentError> problems;
+    std::optional<Content> content;
+    try {
+        content.emplace(shared.content, gameOptions(shared, {}, {}).builtAssetsDirectory);
+        problems = content->check();
+    } catch (const ContentError& e) {
+        // The scene list, which all else needs.
+        out << (e.file.empty() ? "scenes.json:1:1: " + std::string(e.what())
+                               : Content::describe(e, shared.content))
+            << "\n";
+        return 1;
+    }
+    std::size_t mistakes = 0;
+    for (const ContentError& p : problems) {
+        out << Content::describe(p, shared.content) << "\n";
+        mistakes += p.warning ? 0 : 1;
+    }
+    if (!problems.empty())
+        err << "tapfall-run: " << mistakes << (mistakes == 1 ? " mistake" : " mistakes") << " and "
+            << problems.size() - mistakes
+            << (problems.size() - mistakes == 1 ? " warning" : " warnings") << " in "
+            << shared.content.string() << "\n";
+    return mistakes > 0 ? 1 : 0;
+}
+
 } // namespace
 
 void writeTraceLine(std::ostream& out, std::int64_t frame, const Component& who,
@@ -135,11 +175,19 @@ void writeTraceLine(std::ostream& out, std::int64_t frame, const Component& who,
 
 void writeLogLine(std::ostream& out, const LogEntry& entry) {
     out << entry.frame << ' ' << levelName(entry.level) << ' ';
-    for (char c : entry.message) {
-        if (c == '\n')
-            out << "\\n";
-        else
-            out << c;
+    const auto write = [&out](const std::string& text) {
+        for (char c : text) {
+            if (c == '\n')
+                out << "\\n";
+            else
+                out << c;
+        }
+    };
+    write(entry.message);
+    if (!entry.where.empty()) {
+        out << " (";
+        write(entry.where);
+        out << ')';
     }
     out << '\n';
 }
@@ -153,6 +201,9 @@ int runRunner(const std::vector<std::string>& args, std::ostream& out, std::ostr
                 return 0;
             }
         Options o = parseArguments(args);
+        if (o.check) return checkContent(o.shared, out, err);
+        if (o.shared.input == "-" && o.store == "-")
+            throw BadArguments("--input and --store cannot both be read from standard input (-)");
         InputPlayback playback(o.shared.input ? readInputFile(*o.shared.input)
                                               : std::vector<TimedEvent>{});
         takeRecordedStart(o, playback);
@@ -162,18 +213,26 @@ int runRunner(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
         std::optional<TemporaryDirectory> scratch;
         if (!shared.data) scratch.emplace();
+        bool errorLogged = false;
         GameOptions options =
             gameOptions(shared, scratch ? scratch->path() : std::filesystem::path(),
-                        [&out](const LogEntry& e) { writeLogLine(out, e); });
+                        [&out, &errorLogged](const LogEntry& e) {
+                            errorLogged = errorLogged || e.level == LogLevel::Error;
+                            writeLogLine(out, e);
+                        });
         if (makeDataFolder) options.dataFolder = makeDataFolder(options.dataDirectory);
         Game game(std::move(options));
-        prepareGame(game, shared, Reachability::ViaLocalAreaNetwork, err, "tapfall-run");
+        prepareGame(game, shared, Reachability::ViaLocalAreaNetwork, err, "tapfall-run", o.strict);
         game.input().setScreenSize(o.screenWidth, o.screenHeight);
         if (storeEntries) startStoreWith(game.store(), *storeEntries);
-        if (o.trace)
+        if (o.trace) {
             game.setStepTracer([&out, &game](const Component& who, std::string_view step) {
                 writeTraceLine(out, game.time().frameCount, who, step);
             });
+            game.input().setPointerTracer([&out, &game](const std::string& landed) {
+                out << game.time().frameCount << " trace pointer " << landed << '\n';
+            });
+        }
 
         int status = 0;
         if (!game.start(shared.scene)) {
@@ -197,7 +256,7 @@ int runRunner(const std::vector<std::string>& args, std::ostream& out, std::ostr
         out.flush();
         if (o.dumpPrefs) writeJsonFile(*o.dumpPrefs, preferencesJson(game.store()));
         if (o.dumpTree) writeJsonFile(*o.dumpTree, treeDump(game));
-        return status;
+        return status == 0 && o.strict && errorLogged ? 1 : status;
     } catch (const BadArguments& e) {
         err << "tapfall-run: " << e.what() << "\n" << kUsage;
         return 2;

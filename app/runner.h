@@ -19,7 +19,8 @@
 namespace tapfall {
 
 // One log message as the runner prints it, "FRAME LEVEL MESSAGE", with a newline inside the
-// message written as the two characters \n. The player prints its log the same way.
+// message written as the two characters \n, and a script error's object and field after it in
+// brackets, "(ATE1/Canvas/Coin2: CoinPickup.target)". The player prints its log the same way.
 void writeLogLine(std::ostream& out, const LogEntry& entry);
 
 // One step about to run, as --trace prints it: "FRAME trace Class.step \"Object/Path\"".

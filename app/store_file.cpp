@@ -2,7 +2,6 @@
 
 #include "app/options.h"
 
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -10,11 +9,11 @@ namespace tapfall {
 
 StoreEntries readStoreFile(const std::filesystem::path& file) {
     const std::string where = "--store " + file.string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw BadArguments(where + ": cannot read the file");
+    const std::optional<std::string> text = readArgumentFile(file);
+    if (!text) throw BadArguments(where + ": cannot read the file");
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(in);
+        doc = nlohmann::json::parse(*text);
     } catch (const nlohmann::json::exception& e) {
         throw BadArguments(where + ": not valid JSON: " + e.what());
     }

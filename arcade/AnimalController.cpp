@@ -12,7 +12,8 @@ namespace tapfall {
 void AnimalController::describe(ClassBuilder<AnimalController>& c) {
     c.field("maxUpForce", &AnimalController::maxUpForce);
     c.field("minUpForce", &AnimalController::minUpForce);
-    c.field("img", &AnimalController::img);
+    c.field("img", &AnimalController::img).required();
+    c.state("applyForce", &AnimalController::applyForce);
 }
 TAPFALL_REGISTER(AnimalController)
 

@@ -16,9 +16,9 @@ void ArcadeLooks::describe(ClassBuilder<ArcadeLooks>& c) {
     c.field("lookLabels", &ArcadeLooks::lookLabels);
     c.field("animalsName", &ArcadeLooks::animalsName);
     c.field("animalsLabel", &ArcadeLooks::animalsLabel);
-    c.field("pointsText", &ArcadeLooks::pointsText);
-    c.field("needMessage", &ArcadeLooks::needMessage);
-    c.field("needText", &ArcadeLooks::needText);
+    c.field("pointsText", &ArcadeLooks::pointsText).required();
+    c.field("needMessage", &ArcadeLooks::needMessage).required();
+    c.field("needText", &ArcadeLooks::needText).required();
     c.op("Choose", &ArcadeLooks::Choose);
 }
 TAPFALL_REGISTER(ArcadeLooks)

@@ -8,8 +8,8 @@
 namespace tapfall {
 
 void ArcadeScoreboard::describe(ClassBuilder<ArcadeScoreboard>& c) {
-    c.field("scoreText", &ArcadeScoreboard::scoreText);
-    c.field("resultText", &ArcadeScoreboard::resultText);
+    c.field("scoreText", &ArcadeScoreboard::scoreText).required();
+    c.field("resultText", &ArcadeScoreboard::resultText).required();
     c.field("catchFlash", &ArcadeScoreboard::catchFlash);
 }
 TAPFALL_REGISTER(ArcadeScoreboard)

@@ -1,5 +1,6 @@
 #include "arcade/CameraShake.h"
 
+#include "engine/field_codec.h"
 #include "engine/game.h"
 #include "engine/math.h"
 #include "engine/random.h"
@@ -7,7 +8,11 @@
 
 namespace tapfall {
 
-void CameraShake::describe(ClassBuilder<CameraShake>&) {}
+void CameraShake::describe(ClassBuilder<CameraShake>& c) {
+    c.op("ShakeCamera", &CameraShake::ShakeCamera);
+    c.state("shakeTimer", &CameraShake::shakeTimer);
+    c.state("shakeAmount", &CameraShake::shakeAmount);
+}
 TAPFALL_REGISTER(CameraShake)
 
 Ref<CameraShake>& CameraShake::instance(Game& game) {

@@ -8,9 +8,9 @@
 namespace tapfall {
 
 void InGameGui::describe(ClassBuilder<InGameGui>& c) {
-    c.field("gameOn", &InGameGui::gameOn);
-    c.field("gameOver", &InGameGui::gameOver);
-    c.field("retryBtn", &InGameGui::retryBtn);
+    c.field("gameOn", &InGameGui::gameOn).required();
+    c.field("gameOver", &InGameGui::gameOver).required();
+    c.field("retryBtn", &InGameGui::retryBtn).required();
 }
 TAPFALL_REGISTER(InGameGui)
 

@@ -8,10 +8,10 @@
 namespace tapfall {
 
 void ObjectPooling::describe(ClassBuilder<ObjectPooling>& c) {
-    c.field("red", &ObjectPooling::red);
-    c.field("blue", &ObjectPooling::blue);
-    c.field("green", &ObjectPooling::green);
-    c.field("yellow", &ObjectPooling::yellow);
+    c.field("red", &ObjectPooling::red).required();
+    c.field("blue", &ObjectPooling::blue).required();
+    c.field("green", &ObjectPooling::green).required();
+    c.field("yellow", &ObjectPooling::yellow).required();
     c.field("poolAmount", &ObjectPooling::poolAmount);
 }
 TAPFALL_REGISTER(ObjectPooling)

@@ -6,9 +6,10 @@
 namespace tapfall {
 
 void PauseResumeButton::describe(ClassBuilder<PauseResumeButton>& c) {
-    c.field("pauseButton", &PauseResumeButton::pauseButton);
-    c.field("blackoutPanel", &PauseResumeButton::blackoutPanel);
+    c.field("pauseButton", &PauseResumeButton::pauseButton).required();
+    c.field("blackoutPanel", &PauseResumeButton::blackoutPanel).required();
     c.field("continueButtons", &PauseResumeButton::continueButtons);
+    c.state("isPaused", &PauseResumeButton::isPaused);
 }
 TAPFALL_REGISTER(PauseResumeButton)
 

@@ -1,8 +1,12 @@
 #include "arcade/PipeAnim.h"
 
+#include "engine/field_codec.h"
+
 namespace tapfall {
 
-void PipeAnim::describe(ClassBuilder<PipeAnim>&) {}
+void PipeAnim::describe(ClassBuilder<PipeAnim>& c) {
+    c.state("playAnim", &PipeAnim::playAnim);
+}
 TAPFALL_REGISTER(PipeAnim)
 
 void PipeAnim::onStart() {

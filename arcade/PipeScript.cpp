@@ -13,7 +13,8 @@ namespace tapfall {
 
 void PipeScript::describe(ClassBuilder<PipeScript>& c) {
     c.field("animalTag", &PipeScript::animalTag);
-    c.field("clips", &PipeScript::clips);
+    c.field("clips", &PipeScript::clips).required();
+    c.state("moving", &PipeScript::moving);
     c.op("SlideLeft", &PipeScript::SlideLeft);
     c.op("SlideRight", &PipeScript::SlideRight);
 }

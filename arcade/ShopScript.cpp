@@ -9,14 +9,14 @@
 namespace tapfall {
 
 void ShopScript::describe(ClassBuilder<ShopScript>& c) {
-    c.field("totalPoint", &ShopScript::totalPoint);
-    c.field("shopPanel", &ShopScript::shopPanel);
-    c.field("shopCloseBtn", &ShopScript::shopCloseBtn);
-    c.field("animalBtn", &ShopScript::animalBtn);
+    c.field("totalPoint", &ShopScript::totalPoint).required();
+    c.field("shopPanel", &ShopScript::shopPanel).required();
+    c.field("shopCloseBtn", &ShopScript::shopCloseBtn).required();
+    c.field("animalBtn", &ShopScript::animalBtn).required();
     c.field("footballBtn", &ShopScript::footballBtn);
     c.field("pokeballBtn", &ShopScript::pokeballBtn);
     c.field("poolballBtn", &ShopScript::poolballBtn);
-    c.field("shopBtn", &ShopScript::shopBtn);
+    c.field("shopBtn", &ShopScript::shopBtn).required();
 }
 TAPFALL_REGISTER(ShopScript)
 

@@ -14,13 +14,14 @@
 namespace tapfall {
 
 void SpawnerController::describe(ClassBuilder<SpawnerController>& c) {
-    c.field("spawnPoints", &SpawnerController::spawnPoints);
+    c.field("spawnPoints", &SpawnerController::spawnPoints).required();
     c.field("swingClips", &SpawnerController::swingClips);
     c.field("timeReduce", &SpawnerController::timeReduce);
     c.field("timeDecreaseMileStone", &SpawnerController::timeDecreaseMileStone);
     c.field("minTime", &SpawnerController::minTime);
     c.field("time", &SpawnerController::time);
     c.state("timeMileStoneCount", &SpawnerController::timeMileStoneCount);
+    c.state("lastI", &SpawnerController::lastI);
 }
 TAPFALL_REGISTER(SpawnerController)
 

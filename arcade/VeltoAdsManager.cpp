@@ -1,6 +1,7 @@
 #include "arcade/VeltoAdsManager.h"
 
 #include "arcade/GameManager.h"
+#include "engine/field_codec.h"
 #include "engine/game.h"
 
 namespace tapfall {
@@ -8,6 +9,7 @@ namespace tapfall {
 void VeltoAdsManager::describe(ClassBuilder<VeltoAdsManager>& c) {
     c.op("ShowAd", &VeltoAdsManager::ShowAd);
     c.op("ShowRewardedAd", &VeltoAdsManager::ShowRewardedAd);
+    c.state("i", &VeltoAdsManager::i);
 }
 TAPFALL_REGISTER(VeltoAdsManager)
 

@@ -5,9 +5,9 @@
 namespace tapfall {
 
 void CoinButtonController::describe(ClassBuilder<CoinButtonController>& c) {
-    c.field("coinsManager", &CoinButtonController::coinsManager);
-    c.field("addButton", &CoinButtonController::addButton);
-    c.field("delayButtonUI", &CoinButtonController::delayButtonUI);
+    c.field("coinsManager", &CoinButtonController::coinsManager).required();
+    c.field("addButton", &CoinButtonController::addButton).required();
+    c.field("delayButtonUI", &CoinButtonController::delayButtonUI).required();
     c.field("delayTime", &CoinButtonController::delayTime);
     c.field("coinsToAdd", &CoinButtonController::coinsToAdd);
     c.op("AddCoinsAndShowUI", &CoinButtonController::AddCoinsAndShowUI);

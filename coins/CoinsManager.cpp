@@ -27,6 +27,7 @@ void CoinsManager::describe(ClassBuilder<CoinsManager>& c) {
     c.op("CloseUI500", &CoinsManager::CloseUI500);
     c.op("OnGameCompleted", &CoinsManager::OnGameCompleted);
     c.op("ClearAllStates", &CoinsManager::ClearAllStates);
+    c.op("GetPlayerCoins", &CoinsManager::GetPlayerCoins);
 }
 TAPFALL_REGISTER(CoinsManager)
 

@@ -10,8 +10,8 @@
 namespace tapfall {
 
 void CountingBalance::describe(ClassBuilder<CountingBalance>& c) {
-    c.field("wallet", &CountingBalance::wallet);
-    c.field("label", &CountingBalance::label);
+    c.field("wallet", &CountingBalance::wallet).required();
+    c.field("label", &CountingBalance::label).required();
     c.field("countSeconds", &CountingBalance::countSeconds);
     c.field("popSeconds", &CountingBalance::popSeconds);
     c.field("popSize", &CountingBalance::popSize);

@@ -12,9 +12,9 @@
 namespace tapfall {
 
 void FlyingCoins::describe(ClassBuilder<FlyingCoins>& c) {
-    c.field("wallet", &FlyingCoins::wallet);
+    c.field("wallet", &FlyingCoins::wallet).required();
     c.field("flyers", &FlyingCoins::flyers);
-    c.field("target", &FlyingCoins::target);
+    c.field("target", &FlyingCoins::target).required();
     c.field("from", &FlyingCoins::from);
     c.field("flightSeconds", &FlyingCoins::flightSeconds);
     c.field("stagger", &FlyingCoins::stagger);

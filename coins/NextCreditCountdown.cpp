@@ -11,8 +11,8 @@
 namespace tapfall {
 
 void NextCreditCountdown::describe(ClassBuilder<NextCreditCountdown>& c) {
-    c.field("timer", &NextCreditCountdown::timer);
-    c.field("countdownText", &NextCreditCountdown::countdownText);
+    c.field("timer", &NextCreditCountdown::timer).required();
+    c.field("countdownText", &NextCreditCountdown::countdownText).required();
 }
 TAPFALL_REGISTER(NextCreditCountdown)
 

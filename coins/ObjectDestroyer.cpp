@@ -6,11 +6,12 @@
 namespace tapfall {
 
 void ObjectDestroyer::describe(ClassBuilder<ObjectDestroyer>& c) {
-    c.field("objectToDestroy", &ObjectDestroyer::objectToDestroy);
+    c.field("objectToDestroy", &ObjectDestroyer::objectToDestroy).required();
     c.field("coinsToDeduct", &ObjectDestroyer::coinsToDeduct);
     c.field("uiToShow", &ObjectDestroyer::uiToShow);
     c.op("DestroyObjectOnClick", &ObjectDestroyer::DestroyObjectOnClick);
     c.op("DelayedDestroyObject", &ObjectDestroyer::DelayedDestroyObject);
+    c.state("destroyKey", &ObjectDestroyer::destroyKey);
 }
 TAPFALL_REGISTER(ObjectDestroyer)
 

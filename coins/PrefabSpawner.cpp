@@ -7,8 +7,8 @@
 namespace tapfall {
 
 void PrefabSpawner::describe(ClassBuilder<PrefabSpawner>& c) {
-    c.field("prefabToSpawn", &PrefabSpawner::prefabToSpawn);
-    c.field("spawnPoint", &PrefabSpawner::spawnPoint);
+    c.field("prefabToSpawn", &PrefabSpawner::prefabToSpawn).required();
+    c.field("spawnPoint", &PrefabSpawner::spawnPoint).required();
     c.field("coinsToAdd", &PrefabSpawner::coinsToAdd);
     c.op("SpawnPrefabOnClick", &PrefabSpawner::SpawnPrefabOnClick);
 }

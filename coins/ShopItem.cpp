@@ -10,7 +10,7 @@ void ShopItem::describe(ClassBuilder<ShopItem>& c) {
     c.field("wallet", &ShopItem::wallet);
     c.field("price", &ShopItem::price);
     c.field("ownedKey", &ShopItem::ownedKey);
-    c.field("button", &ShopItem::button);
+    c.field("button", &ShopItem::button).required();
     c.field("buttonLabel", &ShopItem::buttonLabel);
     c.field("ownedText", &ShopItem::ownedText);
     c.field("shownWhenOwned", &ShopItem::shownWhenOwned);

@@ -7,10 +7,10 @@
 namespace tapfall {
 
 void SpendCoinsButtonController::describe(ClassBuilder<SpendCoinsButtonController>& c) {
-    c.field("coinsManager", &SpendCoinsButtonController::coinsManager);
+    c.field("coinsManager", &SpendCoinsButtonController::coinsManager).required();
     c.field("coinsToSpend", &SpendCoinsButtonController::coinsToSpend);
-    c.field("spendSuccessUI", &SpendCoinsButtonController::spendSuccessUI);
-    c.field("poorUI", &SpendCoinsButtonController::poorUI);
+    c.field("spendSuccessUI", &SpendCoinsButtonController::spendSuccessUI).required();
+    c.field("poorUI", &SpendCoinsButtonController::poorUI).required();
     c.op("SpendCoinsAndShowUI", &SpendCoinsButtonController::SpendCoinsAndShowUI);
 }
 TAPFALL_REGISTER(SpendCoinsButtonController)

@@ -5,6 +5,8 @@
 
 #include "engine/field_codec.h"
 
+#include <optional>
+
 namespace tapfall {
 
 class Game;
@@ -26,6 +28,9 @@ public:
     // The ray from the camera through a screen point (pixels, x right, y up from the
     // lower-left corner) of a screen of that size.
     Ray screenPointToRay(Vec2 point, float screenWidth, float screenHeight) const;
+    // The screen point (pixels, as above) a world point is seen at; nullopt for a point behind
+    // a perspective camera.
+    std::optional<Vec2> worldToScreenPoint(Vec3 point, float screenWidth, float screenHeight) const;
 
     static void describe(ClassBuilder<Camera>& c);
 
@@ -35,5 +40,12 @@ private:
 
 // The main camera of the loaded objects, in tree order, or nullptr when no camera is active.
 Camera* mainCamera(Game& game);
+
+// Where a world object is seen on the screen through the main camera: the rectangle, in screen
+// pixels from the lower-left corner, around the projected corners of its first collider (3D or
+// 2D), or else of its mesh. Nullopt without a main camera, without a collider or mesh, or with
+// a corner behind the camera. A scenario taps its middle to tap the object.
+std::optional<Rect> screenRectOf(Game& game, const SceneObject& object, float screenWidth,
+                                 float screenHeight);
 
 } // namespace tapfall

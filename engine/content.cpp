@@ -3,6 +3,7 @@
 #include "engine/field_codec.h"
 #include "engine/json_tree.h"
 #include "engine/registry.h"
+#include "engine/spelling.h"
 
 #include <algorithm>
 #include <array>
@@ -22,9 +23,15 @@ namespace {
 
 constexpr std::size_t kMaxTemplateDepth = 32;
 
+// The member that names a file's JSON Schema for editors; every file may have it, and nothing
+// reads it.
+constexpr std::string_view kSchemaKey = "$schema";
+
 std::string readFile(const std::filesystem::path& file, const std::string& shown) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ContentError(shown + ": cannot be read");
+    if (std::error_code ec; std::filesystem::is_directory(file, ec))
+        throw ContentError(shown + ": is a folder, not a file");
     // Room for the whole file at once, rather than growing by doubling through a scene's megabytes.
     std::string room;
     std::error_code unknown;
@@ -40,9 +47,9 @@ JsonTree readJsonTree(const std::filesystem::path& file, const std::string& show
     try {
         return JsonTree(text);
     } catch (const JsonSyntaxError& e) {
-        throw ContentError(shown + ": not valid JSON: " + e.what());
+        throw ContentError(shown, e.offset, "", std::string("not valid JSON: ") + e.what());
     } catch (const JsonTooDeep& e) {
-        throw ContentError(shown + ": " + e.what());
+        throw ContentError(shown, JsonValue::kUnknownOffset, "", e.what());
     }
 }
 
@@ -117,16 +124,53 @@ std::string keysOf(const ClassInfo& cls) {
     return out.empty() ? "(none)" : out;
 }
 
+std::vector<std::string_view> fieldNames(const ClassInfo& cls) {
+    std::vector<std::string_view> out{"class"};
+    for (const auto& f : cls.fields)
+        out.push_back(f.name);
+    return out;
+}
+
+std::vector<std::string_view> classNames() {
+    std::vector<std::string_view> out;
+    for (const auto& c : Registry::global().classes())
+        out.push_back(c->name);
+    return out;
+}
+
+template <std::size_t N>
+std::vector<std::string_view> listOf(const std::array<std::string_view, N>& keys) {
+    return {keys.begin(), keys.end()};
+}
+
+// Every {"ref": "id"} inside a value.
+void collectRefs(const JsonValue& v, std::set<std::string, std::less<>>& out) {
+    if (v.isObject()) {
+        if (const JsonValue* id = v.find("ref"); id && id->isString()) out.emplace(id->string());
+        if (const JsonValue* target = v.find("target"); target && target->isString())
+            out.emplace(target->string()); // a click listener's
+        for (const JsonMember& m : v.members())
+            collectRefs(m.value, out);
+    } else if (v.isArray()) {
+        for (const JsonValue& e : v.items())
+            collectRefs(e, out);
+    }
+}
+
 } // namespace
 
 // Reads one file of objects (a scene or a template), checking it whole before anything is
 // built from it.
 class ContentReader : public DataContext {
 public:
-    ContentReader(Content& content, std::string file) : content_(content), file_(std::move(file)) {}
+    // With `problems`, the content check's reader: mistakes of an object's keys, components and
+    // fields are gathered there and reading goes on, and what the loader lets pass but a run
+    // would trip on is reported too; a mistake in the file's shape still ends its reading.
+    ContentReader(Content& content, std::string file, std::vector<ContentError>* problems = nullptr)
+        : content_(content), file_(std::move(file)), problems_(problems) {}
 
     std::vector<ObjectData> readObjects(const JsonValue& list, const std::string& key) {
-        if (!list.isArray()) fail("", "\"" + key + "\" must be an array of objects");
+        if (!list.isArray()) fail(list, "", "\"" + key + "\" must be an array of objects");
         std::vector<ObjectData> out;
         out.reserve(list.items().size());
         for (std::size_t i = 0; i < list.items().size(); ++i)
@@ -140,6 +184,30 @@ public:
         ObjectData out = readObject(object, "", "object");
         readFields(out, object, "");
         return out;
+    }
+
+    // The content check's look at the whole file once it is read: buttons that nothing listens
+    // to, and a panel shown over the whole screen in a scene whose world objects wait for taps.
+    void checkWhole() {
+        for (const SilentButton& b : silentButtons_)
+            if (b.id.empty() || !referenced_.contains(b.id))
+                warn(*b.at, b.path,
+                     "Button: nothing listens to it (no \"onClick\", no script on its object, and "
+                     "nothing refers to it)");
+        if (!tappedInWorld_.empty())
+            for (const auto& [at, path] : screenPanels_)
+                warn(*at, path,
+                     "Panel: it covers the whole screen from the start, so taps never reach the "
+                     "world objects that wait for them (" +
+                         tappedInWorld_ + ")");
+    }
+
+    bool isScene(const std::string& name, std::string& why) const override {
+        if (!problems_ || content_.sceneIndex(name) >= 0) return true;
+        std::vector<std::string_view> names(content_.sceneNames().begin(),
+                                            content_.sceneNames().end());
+        why = "\"" + name + "\" is not in the scene list" + didYouMean(name, names);
+        return false;
     }
 
     const IdentifiedObject* objectWithId(const std::string& id) const override {
@@ -168,9 +236,47 @@ public:
     }
 
 private:
-    [[noreturn]] void fail(const std::string& objectPath, const std::string& what) const {
-        throw ContentError(file_ + (objectPath.empty() ? "" : ": object \"" + objectPath + "\"") +
-                           ": " + what);
+    ContentError error(const JsonValue& at, const std::string& objectPath,
+                       const std::string& what) const {
+        return ContentError(file_, at.offset(), objectPath, what);
+    }
+    [[noreturn]] void fail(const JsonValue& at, const std::string& objectPath,
+                           const std::string& what) const {
+        throw error(at, objectPath, what);
+    }
+    // A mistake after which reading can go on: the loader stops at it, the check notes it.
+    void report(const JsonValue& at, const std::string& objectPath, const std::string& what,
+                bool atKey = false) {
+        if (!problems_) fail(at, objectPath, what);
+        problems_->push_back(error(at, objectPath, what));
+        problems_->back().atKey = atKey;
+    }
+    // What the loader lets pass but a designer would want to hear of; only the check says it.
+    void warn(const JsonValue& at, const std::string& objectPath, const std::string& what) {
+        if (!problems_) return;
+        problems_->push_back(error(at, objectPath, what));
+        problems_->back().warning = true;
+    }
+    // The value of an object's key, the key's name first: where a mistake is reported.
+    const JsonValue& keyOf(const JsonValue& object, std::string_view key) const {
+        for (const JsonMember& m : object.members())
+            if (m.key == key) return m.value;
+        return object;
+    }
+    // Each unknown key of `object` (in the order of their names), said by `unknown`, with a
+    // guess among the names `candidates` gives. Only a file with a mistake pays for the sort.
+    template <class Known, class Unknown, class Candidates>
+    void reportUnknownKeys(const JsonValue& object, const std::string& path, Known known,
+                           Unknown unknown, Candidates candidates) {
+        if (!firstUnknownKey(object, [&known](std::string_view key) { return !known(key); }))
+            return;
+        std::vector<const JsonMember*> sorted;
+        for (const JsonMember* m : sortedMembers(object, sorted))
+            if (!known(m->key))
+                report(m->value, path, unknown(m->key) + didYouMean(m->key, candidates()), true);
+    }
+    static std::string unknownKey(std::string_view key) {
+        return "unknown key \"" + std::string(key) + "\"";
     }
 
     template <class T>
@@ -179,21 +285,27 @@ private:
         if (!found) return fallback;
         T out{};
         std::string why;
-        if (!FieldCodec<T>::read(*found, *this, out, why))
-            fail(path, "\"" + std::string(key) + "\": expected " + FieldCodec<T>::expected() +
-                           (why.empty() ? "" : " (" + why + ")"));
+        if (!FieldCodec<T>::read(*found, *this, out, why)) {
+            report(*found, path,
+                   "\"" + std::string(key) + "\": expected " + FieldCodec<T>::expected() +
+                       (why.empty() ? "" : " (" + why + ")"));
+            return fallback;
+        }
         return out;
     }
 
     UiRect readRect(const JsonValue& r, const std::string& path) {
-        if (!r.isObject()) fail(path, "\"rect\": expected an object");
-        if (const auto k = repeatedKey(r, true)) fail(path, "\"rect\": " + givenTwice(*k));
+        if (!r.isObject()) fail(r, path, "\"rect\": expected an object");
+        if (const auto k = repeatedKey(r, true)) report(r, path, "\"rect\": " + givenTwice(*k));
         static constexpr std::array<std::string_view, 6> keys{"anchor", "anchorMin", "anchorMax",
                                                               "pivot",  "position",  "size"};
-        if (const auto k =
-                firstUnknownKey(r, [](std::string_view key) { return !among(key, keys); }))
-            fail(path, "\"rect\": unknown key \"" + std::string(*k) +
-                           "\" (expected anchor, anchorMin, anchorMax, pivot, position, size)");
+        reportUnknownKeys(
+            r, path, [](std::string_view key) { return among(key, keys); },
+            [](std::string_view key) {
+                return "\"rect\": " + unknownKey(key) +
+                       " (expected anchor, anchorMin, anchorMax, pivot, position, size)";
+            },
+            [] { return listOf(keys); });
         UiRect out;
         if (r.find("anchor")) out.anchorMin = out.anchorMax = value(r, "anchor", Vec2{}, path);
         out.anchorMin = value(r, "anchorMin", out.anchorMin, path);
@@ -206,37 +318,43 @@ private:
 
     ObjectData readObject(const JsonValue& o, const std::string& parentPath,
                           const std::string& where) {
-        if (!o.isObject()) fail(parentPath, where + ": expected an object");
+        if (!o.isObject()) fail(o, parentPath, where + ": expected an object");
         const auto repeated = repeatedKey(o, false);
-        if (repeated == "name") fail(parentPath, where + ": " + givenTwice(*repeated));
+        if (repeated == "name") fail(o, parentPath, where + ": " + givenTwice(*repeated));
         static constexpr std::array<std::string_view, 11> keys{
             "id",    "name", "tag",        "active",   "position", "rotation",
             "scale", "rect", "components", "children", "template"};
         ObjectData out;
+        bool copyOfBrokenTemplate = false;
         if (const JsonValue* placedPath = o.find("template")) {
-            if (!placedPath->isString()) fail(parentPath, where + ": \"template\" must be a path");
-            const ObjectTemplate& placed =
-                placeTemplate(std::string(placedPath->string()), parentPath, where);
-            out = placed.root;
-            out.components.clear();
-            out.children.clear();
-            // A template whose root is itself a placed copy stands for the template it copies,
-            // with its overrides already in `out`.
-            out.placed = placed.root.placed ? placed.root.placed : &placed;
+            if (!placedPath->isString())
+                fail(*placedPath, parentPath, where + ": \"template\" must be a path");
+            if (const ObjectTemplate* placed = placeTemplate(
+                    *placedPath, std::string(placedPath->string()), parentPath, where)) {
+                out = placed->root;
+                out.components.clear();
+                out.children.clear();
+                // A template whose root is itself a placed copy stands for the template it
+                // copies, with its overrides already in `out`.
+                out.placed = placed->root.placed ? placed->root.placed : placed;
+            } else {
+                copyOfBrokenTemplate = true;
+            }
         }
-        if (!o.find("name") && !out.placed)
-            fail(parentPath, where + ": an object needs a \"name\"");
+        if (!o.find("name") && !out.placed && !copyOfBrokenTemplate)
+            fail(o, parentPath, where + ": an object needs a \"name\"");
         out.name = value(o, "name", out.name, parentPath);
         const std::string path = parentPath.empty() ? out.name : parentPath + "/" + out.name;
-        if (repeated) fail(path, givenTwice(*repeated));
-        if (const auto k =
-                firstUnknownKey(o, [](std::string_view key) { return !among(key, keys); }))
-            fail(path, "unknown key \"" + std::string(*k) + "\"");
+        if (repeated) report(keyOf(o, *repeated), path, givenTwice(*repeated));
+        reportUnknownKeys(
+            o, path, [](std::string_view key) { return among(key, keys); }, unknownKey,
+            [] { return listOf(keys); });
         if (out.placed)
             for (const std::string_view k : {"components", "children", "rect"})
                 if (o.find(k))
-                    fail(path, "\"" + std::string(k) +
-                                   "\" cannot be given for a placed template; edit the template");
+                    report(keyOf(o, k), path,
+                           "\"" + std::string(k) +
+                               "\" cannot be given for a placed template; edit the template");
         out.id = value(o, "id", std::string(), path);
         out.tag = value(o, "tag", out.tag, path);
         out.active = value(o, "active", out.active, path);
@@ -246,54 +364,74 @@ private:
         if (const JsonValue* r = o.find("rect")) out.rect = readRect(*r, path);
 
         if (const JsonValue* list = o.find("components")) {
-            if (!list->isArray()) fail(path, "\"components\" must be an array");
-            for (const JsonValue& c : list->items()) {
-                const JsonValue* className = c.isObject() ? c.find("class") : nullptr;
-                if (!className || !className->isString())
-                    fail(path, "each component needs a \"class\"");
-                const std::string name(className->string());
-                const ClassInfo* cls = Registry::global().find(name);
-                if (!cls) fail(path, "unknown class \"" + name + "\"");
-                if (const auto k = firstUnknownKey(c, [cls](std::string_view key) {
-                        return key != "class" && !cls->field(key);
-                    }))
-                    fail(path, name + " has no field \"" + std::string(*k) +
-                                   "\" (its fields: " + keysOf(*cls) + ")");
-                if (const auto k = repeatedKey(c, false)) fail(path, name + ": " + givenTwice(*k));
-                for (const JsonMember& m : c.members())
-                    if (m.key != "class")
-                        if (const auto k = repeatedKey(m.value, true))
-                            fail(path, name + "." + std::string(m.key) + ": " + givenTwice(*k));
-                out.components.push_back({cls, {}});
-            }
+            if (!list->isArray()) fail(*list, path, "\"components\" must be an array");
+            for (const JsonValue& c : list->items())
+                out.components.push_back({readComponent(c, path), {}});
         }
         out.idIndex = 0;
         if (!out.id.empty()) {
             std::vector<const ClassInfo*> classes;
             for (const auto& c : out.placed ? out.placed->root.components : out.components)
-                classes.push_back(c.cls);
+                if (c.cls) classes.push_back(c.cls);
             out.idIndex = ids_.size();
             const IdentifiedObject entry{out.idIndex,
                                          &*classLists_.insert(std::move(classes)).first};
             if (!ids_.emplace(out.id, entry).second)
-                fail(path, "the id \"" + out.id + "\" is used twice");
+                report(keyOf(o, "id"), path, "the id \"" + out.id + "\" is used twice");
+        }
+        const bool parentShown = shown_;
+        shown_ = shown_ && out.active;
+        if (problems_) {
+            noteSilentButton(o, out, path);
+            noteCovering(o, out, path);
         }
         if (const JsonValue* list = o.find("children")) {
-            if (!list->isArray()) fail(path, "\"children\" must be an array");
+            if (!list->isArray()) fail(*list, path, "\"children\" must be an array");
             for (std::size_t i = 0; i < list->items().size(); ++i)
                 out.children.push_back(
                     readObject(list->items()[i], path, "children[" + std::to_string(i) + "]"));
         }
+        shown_ = parentShown;
         return out;
     }
 
-    const ObjectTemplate& placeTemplate(const std::string& path, const std::string& parentPath,
-                                        const std::string& where) {
-        try {
-            return content_.objectTemplate(path);
-        } catch (const ContentError& e) {
-            fail(parentPath, where + ": " + e.what());
+    // A component's class, checked with its keys; nullptr, for the check, when there is no such
+    // class (its fields are then passed over).
+    const ClassInfo* readComponent(const JsonValue& c, const std::string& path) {
+        const JsonValue* className = c.isObject() ? c.find("class") : nullptr;
+        if (!className || !className->isString()) fail(c, path, "each component needs a \"class\"");
+        const std::string name(className->string());
+        const ClassInfo* cls = Registry::global().find(name);
+        if (!cls) {
+            report(*className, path,
+                   "unknown class \"" + name + "\"" + didYouMean(name, classNames()));
+            return nullptr;
         }
+        reportUnknownKeys(
+            c, path, [cls](std::string_view key) { return key == "class" || cls->field(key); },
+            [cls](std::string_view key) {
+                return cls->name + " has no field \"" + std::string(key) +
+                       "\" (its fields: " + keysOf(*cls) + ")";
+            },
+            [cls] { return fieldNames(*cls); });
+        if (const auto k = repeatedKey(c, false))
+            report(keyOf(c, *k), path, name + ": " + givenTwice(*k));
+        for (const JsonMember& m : c.members())
+            if (m.key != "class")
+                if (const auto k = repeatedKey(m.value, true))
+                    report(m.value, path, name + "." + std::string(m.key) + ": " + givenTwice(*k));
+        return cls;
+    }
+
+    // The template placed here; nullptr, for the check, when it cannot be read.
+    const ObjectTemplate* placeTemplate(const JsonValue& at, const std::string& path,
+                                        const std::string& parentPath, const std::string& where) {
+        try {
+            return &content_.objectTemplate(path);
+        } catch (const ContentError& e) {
+            report(at, parentPath, where + ": " + e.what());
+        }
+        return nullptr;
     }
 
     // Fields are checked and decoded once every id of the file is known, so references may
@@ -304,24 +442,106 @@ private:
         if (const JsonValue* list = json.find("components"))
             for (std::size_t i = 0; i < o.components.size(); ++i) {
                 ComponentData& c = o.components[i];
-                for (const JsonMember* m : sortedMembers(list->items()[i], sorted_)) {
+                if (!c.cls) continue;
+                const JsonValue& entry = list->items()[i];
+                for (const JsonMember* m : sortedMembers(entry, sorted_)) {
                     if (m->key == "class") continue;
                     FieldData field{c.cls->field(m->key), {}};
+                    if (!field.field) continue; // reported with the component's keys
                     std::string why;
-                    if (!field.field->read(m->value, *this, field.value, why))
-                        fail(path, c.cls->name + "." + std::string(m->key) + ": expected " +
-                                       field.field->expected() +
-                                       (why.empty() ? "" : " (" + why + ")"));
+                    if (!field.field->read(m->value, *this, field.value, why)) {
+                        report(m->value, path,
+                               c.cls->name + "." + std::string(m->key) + ": expected " +
+                                   field.field->expected() + (why.empty() ? "" : " (" + why + ")"));
+                        continue;
+                    }
+                    if (problems_) checkValue(*c.cls, *field.field, m->value, path);
                     c.fields.push_back(std::move(field));
                 }
+                if (problems_) checkRequired(*c.cls, entry, path);
             }
         if (const JsonValue* list = json.find("children"))
             for (std::size_t i = 0; i < o.children.size(); ++i)
                 readFields(o.children[i], list->items()[i], path);
     }
 
+    // The check's look at a field's value beyond its type: every id it refers to, and a scene
+    // name that the scene list has.
+    void checkValue(const ClassInfo& cls, const FieldInfo& f, const JsonValue& v,
+                    const std::string& path) {
+        collectRefs(v, referenced_);
+        std::string why;
+        if (f.namesScene && v.isString() && !isScene(std::string(v.string()), why))
+            report(v, path, cls.name + "." + f.name + ": " + why);
+    }
+
+    void checkRequired(const ClassInfo& cls, const JsonValue& entry, const std::string& path) {
+        for (const FieldInfo& f : cls.fields)
+            if (f.required)
+                if (const JsonValue* v = entry.find(f.name); !v || v->isNull())
+                    report(v ? *v : entry, path,
+                           cls.name + "." + f.name +
+                               ": not set, and the script needs it to do its job");
+    }
+
+    static constexpr std::array<std::string_view, 4> kPassiveUi{"Button", "Panel", "TextLabel",
+                                                                "ScreenAnchor"};
+    // A shown Panel stretched over the whole canvas, and the first world object (one without a
+    // rectangle) with a script that has a pointer step.
+    void noteCovering(const JsonValue& o, const ObjectData& out, const std::string& path) {
+        const auto& components = out.placed ? out.placed->root.components : out.components;
+        const bool panel = std::any_of(components.begin(), components.end(), [](const auto& c) {
+            return c.cls && c.cls->name == "Panel";
+        });
+        const auto fills = [](const UiRect& r) {
+            return r.anchorMin.x <= 0 && r.anchorMin.y <= 0 && r.anchorMax.x >= 1 &&
+                   r.anchorMax.y >= 1 && r.size.x >= 0 && r.size.y >= 0;
+        };
+        if (shown_ && panel && out.rect && fills(*out.rect)) screenPanels_.push_back({&o, path});
+        if (!out.rect && tappedInWorld_.empty())
+            for (const auto& c : components)
+                if (c.cls && c.cls->hasPointerStep) {
+                    tappedInWorld_ = path + ": " + c.cls->name;
+                    break;
+                }
+    }
+
+    // A Button with no listener in the data and no script on its object is one that nothing
+    // listens to, unless something refers to it (a script that adds its listener in code):
+    // known once the whole file is read.
+    void noteSilentButton(const JsonValue& o, const ObjectData& out, const std::string& path) {
+        const JsonValue* list = o.find("components");
+        if (!list || out.placed) return;
+        bool button = false, script = false;
+        const JsonValue* at = list;
+        for (std::size_t i = 0; i < out.components.size(); ++i) {
+            const ClassInfo* cls = out.components[i].cls;
+            if (!cls) return;
+            // A script, or an engine component that acts on the pointer (an on-screen axis).
+            script = script || !among(cls->name, kPassiveUi);
+            if (cls->name == "Button") {
+                const JsonValue* onClick = list->items()[i].find("onClick");
+                button = !onClick || (onClick->isArray() && onClick->items().empty());
+                at = &list->items()[i];
+            }
+        }
+        if (button && !script) silentButtons_.push_back({at, path, out.id});
+    }
+
     Content& content_;
     std::string file_;
+    std::vector<ContentError>* problems_;
+    // For the check: the ids that something in the file refers to, and the buttons that nothing
+    // listens to unless their object's id is among them.
+    std::set<std::string, std::less<>> referenced_;
+    struct SilentButton {
+        const JsonValue* at;
+        std::string path, id;
+    };
+    std::vector<SilentButton> silentButtons_;
+    bool shown_ = true; // whether the object being read starts shown, with its parents
+    std::vector<std::pair<const JsonValue*, std::string>> screenPanels_;
+    std::string tappedInWorld_;
     // The classes on each object with an id, looked up for every reference checked. Each list of
     // classes, which objects mostly share, is kept once: a lookup touches little memory.
     std::unordered_map<std::string, IdentifiedObject> ids_;
@@ -337,7 +557,7 @@ Content::Content(std::filesystem::path directory, std::filesystem::path builtAss
     if (!scenes || !scenes->isArray() || scenes->items().empty())
         throw ContentError("scenes.json: expected {\"scenes\": [\"FirstScene\", ...]} with at "
                            "least one scene");
-    if (const auto k = codec::unknownKey(doc.root(), {"scenes"}))
+    if (const auto k = codec::unknownKey(doc.root(), {"scenes", kSchemaKey}))
         throw ContentError("scenes.json: unknown key \"" + std::string(*k) + "\"");
     for (const JsonValue& name : scenes->items()) {
         if (!name.isString() || name.string().empty())
@@ -377,8 +597,19 @@ std::filesystem::path Content::resolve(const std::string& path) const {
     return file;
 }
 
+ContentError::ContentError(std::string inFile, std::size_t at, std::string onObject,
+                           std::string what)
+    : std::runtime_error(inFile + (onObject.empty() ? "" : ": object \"" + onObject + "\"") + ": " +
+                         what),
+      file(std::move(inFile)), objectPath(std::move(onObject)), detail(std::move(what)),
+      offset(at) {}
+
 const SceneData& Content::scene(int buildIndex) {
     if (auto it = scenes_.find(buildIndex); it != scenes_.end()) return *it->second;
+    return *(scenes_[buildIndex] = readScene(buildIndex, nullptr));
+}
+
+std::unique_ptr<SceneData> Content::readScene(int buildIndex, std::vector<ContentError>* problems) {
     const std::string& name = sceneNames_.at(static_cast<std::size_t>(buildIndex));
     const std::string shown = "scenes/" + name + ".json";
     const JsonTree doc = readJsonTree(resolve(shown), shown);
@@ -386,8 +617,9 @@ const SceneData& Content::scene(int buildIndex) {
     if (!objects) throw ContentError(shown + ": expected {\"objects\": [...]}");
     if (const auto k = repeatedKey(doc.root(), false))
         throw ContentError(shown + ": " + givenTwice(*k));
-    if (const auto k = firstUnknownKey(
-            doc.root(), [](std::string_view key) { return key != "objects" && key != "sky"; }))
+    if (const auto k = firstUnknownKey(doc.root(), [](std::string_view key) {
+            return key != "objects" && key != "sky" && key != kSchemaKey;
+        }))
         throw ContentError(shown + ": unknown key \"" + std::string(*k) + "\"");
     auto data = std::make_unique<SceneData>();
     data->name = name;
@@ -402,12 +634,20 @@ const SceneData& Content::scene(int buildIndex) {
             throw ContentError(shown + ": \"sky\": " + e.what());
         }
     }
-    data->roots = ContentReader(*this, shown).readObjects(*objects, "objects");
-    return *(scenes_[buildIndex] = std::move(data));
+    ContentReader reader(*this, shown, problems);
+    data->roots = reader.readObjects(*objects, "objects");
+    reader.checkWhole();
+    return data;
 }
 
 const ObjectTemplate& Content::objectTemplate(const std::string& path) {
     if (auto it = templates_.find(path); it != templates_.end()) return *it->second;
+    auto t = readTemplate(path, nullptr);
+    return *(templates_[path] = std::move(t));
+}
+
+std::unique_ptr<ObjectTemplate> Content::readTemplate(const std::string& path,
+                                                      std::vector<ContentError>* problems) {
     for (const auto& reading : templatesBeingRead_)
         if (reading == path) {
             std::string chain;
@@ -422,6 +662,8 @@ const ObjectTemplate& Content::objectTemplate(const std::string& path) {
                            std::to_string(kMaxTemplateDepth) +
                            " templates read one inside another");
     const std::filesystem::path file = resolve(path);
+    if (!std::filesystem::exists(file))
+        throw ContentError(path + ": cannot be read: no such file" + nearestFile(path));
     templatesBeingRead_.push_back(path);
     struct Pop {
         std::vector<std::string>& stack;
@@ -429,31 +671,62 @@ const ObjectTemplate& Content::objectTemplate(const std::string& path) {
     } pop{templatesBeingRead_};
     const JsonTree doc = readJsonTree(file, path);
     const JsonValue* object = doc.root().isObject() ? doc.root().find("object") : nullptr;
-    if (!object ||
-        firstUnknownKey(doc.root(), [](std::string_view key) { return key != "object"; }))
+    if (!object || firstUnknownKey(doc.root(), [](std::string_view key) {
+            return key != "object" && key != kSchemaKey;
+        }))
         throw ContentError(path + ": expected {\"object\": {...}}");
     if (const auto k = repeatedKey(doc.root(), false))
         throw ContentError(path + ": " + givenTwice(*k));
     auto t = std::make_unique<ObjectTemplate>();
     t->path = path;
-    t->root = ContentReader(*this, path).readSingle(*object);
-    return *(templates_[path] = std::move(t));
+    ContentReader reader(*this, path, problems);
+    t->root = reader.readSingle(*object);
+    reader.checkWhole();
+    return t;
 }
 
 namespace {
+// Whether a file begins with `signature` at `at`.
+bool beginsWith(const std::filesystem::path& file, std::size_t at, std::string_view signature) {
+    std::ifstream in(file, std::ios::binary);
+    std::string head(at + signature.size(), '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    return in && head.compare(at, signature.size(), signature) == 0;
+}
+} // namespace
+
+std::string Content::nearestFile(const std::string& path) const {
+    const std::filesystem::path p(path);
+    std::vector<std::string> found;
+    for (const auto& top : {directory_, builtAssets_}) {
+        std::error_code ec;
+        if (top.empty()) continue;
+        for (const auto& e : std::filesystem::directory_iterator(top / p.parent_path(), ec))
+            found.push_back((p.parent_path() / e.path().filename()).generic_string());
+    }
+    return didYouMean(path, {found.begin(), found.end()});
+}
+
 template <class A>
-const A& simpleAsset(std::map<std::string, std::unique_ptr<A>>& cache, const std::string& path,
-                     const std::filesystem::path& file) {
+const A& Content::simpleAsset(std::map<std::string, std::unique_ptr<A>>& cache,
+                              const std::string& path, std::string_view kind) {
     if (auto it = cache.find(path); it != cache.end()) return *it->second;
-    if (!std::filesystem::is_regular_file(file)) throw ContentError(path + ": no such file");
+    const std::filesystem::path file = resolve(path);
+    if (!std::filesystem::is_regular_file(file))
+        throw ContentError(path + ": no such file" + nearestFile(path));
+    // The loader leaves the reading of images and sounds to the platform; the check looks at
+    // their first bytes, so that a file of another kind is found before the game runs.
+    if (checking_ &&
+        !(kind == "image" ? beginsWith(file, 0, "\x89PNG\r\n\x1A\n")
+                          : beginsWith(file, 0, "RIFF") && beginsWith(file, 8, "WAVE")))
+        throw ContentError(path + (kind == "image" ? ": not a PNG image" : ": not a WAV sound"));
     auto a = std::make_unique<A>();
     a->path = path;
     return *(cache[path] = std::move(a));
 }
-} // namespace
 
 const SoundClip& Content::sound(const std::string& path) {
-    return simpleAsset(sounds_, path, resolve(path));
+    return simpleAsset(sounds_, path, "sound");
 }
 
 std::vector<const Sprite*> Content::sprites() const {
@@ -465,7 +738,7 @@ std::vector<const Sprite*> Content::sprites() const {
 }
 
 const Sprite& Content::sprite(const std::string& path) {
-    return simpleAsset(sprites_, path, resolve(path));
+    return simpleAsset(sprites_, path, "image");
 }
 
 namespace {
@@ -494,6 +767,7 @@ SkyMaterial& Content::skyMaterial(const std::string& path) {
     for (const JsonMember* m : sortedMembers(root, sorted)) {
         const std::string_view k = m->key;
         const JsonValue& v = m->value;
+        if (k == kSchemaKey) continue;
         if (k == "color") {
             readSkyColor(path, k, v, sky.topColor);
             sky.horizonColor = sky.topColor;
@@ -529,6 +803,7 @@ const Material& Content::material(const std::string& path) {
     std::vector<const JsonMember*> sorted;
     for (const JsonMember* member : sortedMembers(doc.root(), sorted)) {
         std::string why;
+        if (member->key == kSchemaKey) continue;
         if (member->key != "color")
             throw ContentError(path + ": unknown key \"" + std::string(member->key) + "\"");
         if (!codec::color(member->value, why))

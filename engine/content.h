@@ -7,6 +7,7 @@
 #include "engine/assets.h"
 #include "engine/scene_data.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -17,9 +18,19 @@
 
 namespace tapfall {
 
+// The message reads as the loader's error lines have it; the parts are kept too, for the content
+// check, which writes "FILE:LINE:COLUMN: OBJECT-PATH: what".
 class ContentError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    // A mistake in `file` at byte `offset` (JsonValue::kUnknownOffset where not known), on the
+    // object at `objectPath` (empty for the file's own keys).
+    ContentError(std::string file, std::size_t offset, std::string objectPath, std::string detail);
+
+    std::string file, objectPath, detail; // empty where only the message is known
+    std::size_t offset = UINT32_MAX;
+    bool warning = false; // only the content check gives warnings: they do not stop a load
+    bool atKey = false;   // the mistake is the key of the value at `offset`, not the value
 };
 
 class Content {
@@ -52,8 +63,28 @@ public:
     // built assets). Throws ContentError for a path that would leave the folder.
     std::filesystem::path resolve(const std::string& path) const;
 
+    // The content check (content_check.cpp): every scene of the list and every template, sky
+    // and material file of the folder, read whole, with every mistake found, in the order of
+    // the files and then of the text. Reads nothing into this Content's caches of scenes.
+    std::vector<ContentError> check();
+    // "FILE:LINE:COLUMN: OBJECT-PATH: what" (the path left out for a file's own keys), with
+    // "warning: " before the what of a warning; FILE is under the content folder `directory`.
+    static std::string describe(const ContentError& problem,
+                                const std::filesystem::path& directory);
+
 private:
     friend class ContentReader;
+
+    std::unique_ptr<SceneData> readScene(int buildIndex, std::vector<ContentError>* problems);
+    std::unique_ptr<ObjectTemplate> readTemplate(const std::string& path,
+                                                 std::vector<ContentError>* problems);
+    template <class A>
+    const A& simpleAsset(std::map<std::string, std::unique_ptr<A>>& cache, const std::string& path,
+                         std::string_view kind);
+    // "; did you mean \"PATH\"?" for a file of the same folder and kind as `path`, or "".
+    std::string nearestFile(const std::string& path) const;
+
+    bool checking_ = false; // the check looks into sprite and sound files too
 
     std::filesystem::path directory_, builtAssets_;
     std::vector<std::string> sceneNames_;

@@ -89,8 +89,8 @@ private:
     [[noreturn]] void throwMissing() const {
         const std::string type = typeNameOf(typeid(T));
         if (isSet())
-            throw MissingReferenceError("the " + type + " it refers to has been destroyed");
-        throw MissingReferenceError("a " + type + " reference that is not set");
+            throw MissingReferenceError("the " + type + " it refers to has been destroyed", this);
+        throw MissingReferenceError("a " + type + " reference that is not set", this);
     }
 
     Game* game_ = nullptr;

@@ -19,7 +19,11 @@ public:
 class MissingReferenceError : public ScriptError {
 public:
     using ScriptError::ScriptError;
+    // `at`: the reference itself, so that the error line can name the field that holds it.
+    MissingReferenceError(const std::string& what, const void* at)
+        : ScriptError(what), reference(at) {}
     const char* kind() const override { return "MissingReferenceError"; }
+    const void* reference = nullptr;
 };
 
 // A checked array access out of range.

@@ -153,4 +153,18 @@ std::optional<std::string_view> unknownKey(const JsonValue& object,
     return first;
 }
 
+std::string numbersSchema(int least, int most, bool fractions) {
+    return std::string(R"({"type": "array", "items": {"type": "number")") +
+           (fractions ? R"(, "minimum": 0, "maximum": 1)" : "") +
+           "}, \"minItems\": " + std::to_string(least) + ", \"maxItems\": " + std::to_string(most) +
+           "}";
+}
+
+std::string pathSchema(std::string_view key) {
+    const std::string k(key);
+    return R"({"anyOf": [{"type": "object", "properties": {")" + k +
+           R"(": {"type": "string"}}, "required": [")" + k +
+           R"("], "additionalProperties": false}, {"type": "null"}]})";
+}
+
 } // namespace tapfall::codec

@@ -42,6 +42,14 @@ public:
     virtual const IdentifiedObject* objectWithId(const std::string& id) const = 0;
     // Loads (and for templates, checks) the asset at a content path; nullptr with `why`.
     virtual const void* asset(AssetKind kind, const std::string& path, std::string& why) = 0;
+    // Whether `name` is a scene of the scene list, for values that name one; the loader takes
+    // any name (a scene change to one not listed is an error line then), the content check
+    // only those listed, with `why` saying so.
+    virtual bool isScene(const std::string& name, std::string& why) const {
+        (void)name;
+        (void)why;
+        return true;
+    }
 };
 
 // What a field needs while objects are built from decoded data: the objects of its file by
@@ -75,6 +83,11 @@ bool assetPath(const JsonValue& v, const char* key, std::string& path, std::stri
 // The first key of `object`, in sorted order, that is not among `keys`.
 std::optional<std::string_view> unknownKey(const JsonValue& object,
                                            std::initializer_list<std::string_view> keys);
+// The JSON Schemas of the editors' schema files (tapfall-schema): an array of `least` to `most`
+// numbers (from 0 to 1 with `fractions`), and {"KEY": "text"} or null, as references and asset
+// paths are written.
+std::string numbersSchema(int least, int most, bool fractions = false);
+std::string pathSchema(std::string_view key);
 
 template <class F>
 concept KeptAsStored = requires {
@@ -117,6 +130,7 @@ struct FieldOps {
 template <>
 struct FieldCodec<bool> {
     static std::string expected() { return "true or false"; }
+    static std::string schema() { return R"({"type": "boolean"})"; }
     static bool read(const JsonValue& v, DataContext&, bool& out, std::string&) {
         if (!v.isBool()) return false;
         out = v.boolean();
@@ -128,6 +142,9 @@ struct FieldCodec<bool> {
 template <>
 struct FieldCodec<int> {
     static std::string expected() { return "a whole number from -2147483648 to 2147483647"; }
+    static std::string schema() {
+        return R"({"type": "integer", "minimum": -2147483648, "maximum": 2147483647})";
+    }
     static bool read(const JsonValue& v, DataContext&, int& out, std::string&) {
         if (!codec::isInt32(v)) return false;
         out = static_cast<int>(v.number());
@@ -139,6 +156,7 @@ struct FieldCodec<int> {
 template <>
 struct FieldCodec<float> {
     static std::string expected() { return "a number"; }
+    static std::string schema() { return R"({"type": "number"})"; }
     static bool read(const JsonValue& v, DataContext&, float& out, std::string& why) {
         if (!codec::number(v, 1, why)) return false;
         out = codec::toFloat(v);
@@ -150,6 +168,7 @@ struct FieldCodec<float> {
 template <>
 struct FieldCodec<std::string> {
     static std::string expected() { return "a string"; }
+    static std::string schema() { return R"({"type": "string"})"; }
     static bool read(const JsonValue& v, DataContext&, std::string& out, std::string&) {
         if (!v.isString()) return false;
         out = v.string();
@@ -161,6 +180,7 @@ struct FieldCodec<std::string> {
 template <>
 struct FieldCodec<Vec2> {
     static std::string expected() { return "an array of 2 numbers"; }
+    static std::string schema() { return codec::numbersSchema(2, 2); }
     static bool read(const JsonValue& v, DataContext&, Vec2& out, std::string& why) {
         if (!codec::number(v, 2, why)) return false;
         out = {codec::toFloat(v.items()[0]), codec::toFloat(v.items()[1])};
@@ -172,6 +192,7 @@ struct FieldCodec<Vec2> {
 template <>
 struct FieldCodec<Vec3> {
     static std::string expected() { return "an array of 3 numbers"; }
+    static std::string schema() { return codec::numbersSchema(3, 3); }
     static bool read(const JsonValue& v, DataContext&, Vec3& out, std::string& why) {
         if (!codec::number(v, 3, why)) return false;
         out = {codec::toFloat(v.items()[0]), codec::toFloat(v.items()[1]),
@@ -186,6 +207,10 @@ struct FieldCodec<Color> {
     static std::string expected() {
         return "a colour: \"#RRGGBB\", \"#RRGGBBAA\" or an array of 3 or 4 numbers from 0 to 1";
     }
+    static std::string schema() {
+        return R"({"anyOf": [{"type": "string", "pattern": "^#([0-9A-Fa-f]{6}|[0-9A-Fa-f]{8})$"}, )" +
+               codec::numbersSchema(3, 4, true) + "]}";
+    }
     static bool read(const JsonValue& v, DataContext&, Color& out, std::string& why) {
         if (!codec::color(v, why)) return false;
         out = codec::readColor(v);
@@ -198,6 +223,8 @@ template <class T>
 struct FieldCodec<std::vector<T>> {
     using Stored = std::vector<StoredOf<T>>;
     static std::string expected() { return "an array of " + FieldCodec<T>::expected(); }
+    static std::string schema() requires requires { FieldCodec<T>::schema(); }
+    { return R"({"type": "array", "items": )" + FieldCodec<T>::schema() + "}"; }
     static bool read(const JsonValue& v, DataContext& ctx, Stored& out, std::string& why) {
         if (!v.isArray()) return false;
         out.clear();
@@ -246,6 +273,7 @@ struct FieldCodec<Ref<T>> {
                                               : "a reference {\"ref\": \"id\"} to an object with " +
                                                     typeNameOf(typeid(T)) + ", or null";
     }
+    static std::string schema() { return codec::pathSchema("ref"); }
     static bool read(const JsonValue& v, DataContext& ctx, Stored& out, std::string& why) {
         out = kNoObject;
         if (v.isNull()) return true;
@@ -314,6 +342,7 @@ struct AssetCodec {
     static std::string expected() {
         return std::string("{\"") + key() + "\": \"path under the content folder\"} or null";
     }
+    static std::string schema() { return codec::pathSchema(key()); }
     static bool read(const JsonValue& v, DataContext& ctx, P& out, std::string& why) {
         out = nullptr;
         if (v.isNull()) return true;

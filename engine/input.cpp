@@ -8,6 +8,7 @@
 #include "engine/physics3d.h"
 
 #include <algorithm>
+#include <sstream>
 
 namespace tapfall {
 
@@ -65,6 +66,13 @@ const SceneObject* uiElementAt(Game& game, const Canvas& canvas, Vec2 point) {
     for (const SceneObject* root : game.roots())
         visit(visit, *root);
     return hit;
+}
+
+// "[x, y]", as input files write a point.
+std::string pointText(Vec2 p) {
+    std::ostringstream out;
+    out << '[' << p.x << ", " << p.y << ']';
+    return out.str();
 }
 
 // The button a UI element belongs to: its own or its nearest parent's. A panel without one
@@ -174,6 +182,12 @@ void Input::apply(Game& game, const InputEvent& event) {
                 pressedObject_ = element ? nullptr
                                          : colliderObjectAt(game, e.at, canvas_.screenWidth,
                                                             canvas_.screenHeight);
+                if (trace_)
+                    trace_("down " + pointText(e.at) + ": " +
+                           (pressedButton_   ? "button \"" + pressedButton_->object().path() + "\""
+                            : element        ? "panel \"" + element->path() + "\""
+                            : pressedObject_ ? "collider \"" + pressedObject_->path() + "\""
+                                             : std::string("nothing")));
                 if (SceneObject* o = pressedObject_.get()) pointerStep(game, *o, true);
             } else if constexpr (std::is_same_v<E, input::PointerMove>) {
                 position_ = e.at;
@@ -184,7 +198,14 @@ void Input::apply(Game& game, const InputEvent& event) {
                 heldElement_ = {};
                 Button* pressed = pressedButton_.get();
                 pressedButton_ = {};
-                if (pressed && buttonAt(game, e.at) == pressed) pressed->click();
+                const bool clicked = pressed && buttonAt(game, e.at) == pressed;
+                if (trace_)
+                    trace_("up " + pointText(e.at) + ": " +
+                           (clicked          ? "click on \"" + pressed->object().path() + "\""
+                            : pressedObject_ ? "collider \"" + pressedObject_->path() + "\""
+                            : pressed        ? "off its button, no click"
+                                             : std::string("nothing")));
+                if (clicked) pressed->click();
                 if (SceneObject* o = pressedObject_.get()) pointerStep(game, *o, false);
                 pressedObject_ = {};
             } else if constexpr (std::is_same_v<E, input::Click>) {

@@ -114,6 +114,12 @@ public:
     void setProblemReporter(std::function<void(const std::string&)> report) {
         report_ = std::move(report);
     }
+    // Told where each pointer press and release landed ("down [292, 1344]: button
+    // \"Canvas/Add1000Button\""): the button, the panel that took it, the collider, or nothing
+    // (the runner's --trace). Unset, it costs one test.
+    void setPointerTracer(std::function<void(const std::string&)> trace) {
+        trace_ = std::move(trace);
+    }
 
 private:
     friend class Game;
@@ -133,7 +139,7 @@ private:
     Ref<Button> downButton_;
     Ref<SceneObject> pressedObject_;
     Ref<const SceneObject> heldElement_; // the UI element the held pointer went down on
-    std::function<void(const std::string&)> report_;
+    std::function<void(const std::string&)> report_, trace_;
 };
 
 } // namespace tapfall

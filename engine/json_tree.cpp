@@ -51,9 +51,14 @@ public:
     void floating(double d) { push(makeFloat(d)); }
     void string(std::string_view s) { push(makeString(s)); }
     void key(std::string_view k) { key_ = copy(k); }
+    // Where the next value begins in the text.
+    void at(std::size_t offset) {
+        offset_ = offset < JsonValue::kUnknownOffset ? static_cast<std::uint32_t>(offset)
+                                                     : JsonValue::kUnknownOffset;
+    }
     void open(bool object) {
         if (open_.size() == kMaxJsonDepth) throw tooDeep();
-        open_.push_back({stack_.size(), key_, object});
+        open_.push_back({stack_.size(), key_, object, offset_});
         key_ = {};
     }
     void close() {
@@ -74,6 +79,7 @@ public:
         }
         stack_.resize(o.first);
         key_ = o.key;
+        offset_ = o.offset;
         push(v);
     }
     JsonValue root() const { return stack_.front().value; }
@@ -88,6 +94,7 @@ private:
         std::size_t first; // on the stack
         std::string_view key;
         bool object;
+        std::uint32_t offset;
     };
 
     static JsonValue makeBool(bool b) {
@@ -138,6 +145,7 @@ private:
     }
     void push(const JsonValue& v) {
         stack_.push_back({key_, v});
+        stack_.back().value.offset_ = offset_;
         key_ = {};
     }
 
@@ -145,6 +153,7 @@ private:
     std::vector<JsonMember> stack_; // each value under its key (none in arrays)
     std::vector<Open> open_;
     std::string_view key_;
+    std::uint32_t offset_ = JsonValue::kUnknownOffset;
 };
 
 namespace {
@@ -156,7 +165,7 @@ namespace {
 class JsonReader {
 public:
     JsonReader(std::string_view text, JsonTreeBuilder& tree)
-        : at_(text.data()), end_(text.data() + text.size()), tree_(tree) {}
+        : begin_(text.data()), at_(text.data()), end_(text.data() + text.size()), tree_(tree) {}
 
     // Whether the whole text was read into the tree.
     bool read() {
@@ -187,6 +196,7 @@ private:
     Read readValue() {
         skipSpace();
         if (at_ == end_) return Read::Refused;
+        tree_.at(static_cast<std::size_t>(at_ - begin_));
         switch (*at_) {
         case '{':
         case '[': {
@@ -434,6 +444,7 @@ private:
         }
     }
 
+    const char* begin_;
     const char* at_;
     const char* end_;
     JsonTreeBuilder& tree_;
@@ -445,6 +456,7 @@ private:
 struct NlohmannEvents {
     JsonTreeBuilder& tree;
     std::string error;
+    std::size_t errorAt = 0;
 
     bool null() {
         tree.null();
@@ -491,13 +503,29 @@ struct NlohmannEvents {
         tree.close();
         return true;
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception& e) {
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception& e) {
         error = e.what();
+        errorAt = position > 0 ? position - 1 : 0; // the library counts the bytes read
         return false;
     }
 };
 
 } // namespace
+
+TextPosition positionIn(std::string_view text, std::size_t offset) {
+    TextPosition p;
+    const std::size_t end = std::min(offset, text.size());
+    for (std::size_t i = 0; i < end; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            ++p.line;
+            p.column = 1;
+        } else if ((c & 0xC0) != 0x80 && !(i < 3 && text.substr(0, 3) == "\xEF\xBB\xBF")) {
+            ++p.column; // a character's first byte; a byte-order mark is no character
+        }
+    }
+    return p;
+}
 
 JsonTree::JsonTree(std::string_view text) : arena_(text.size()) {
     {
@@ -511,7 +539,7 @@ JsonTree::JsonTree(std::string_view text) : arena_(text.size()) {
     JsonTreeBuilder builder(arena_);
     NlohmannEvents events{builder, {}};
     if (!nlohmann::json::sax_parse(text.begin(), text.end(), &events))
-        throw JsonSyntaxError(events.error);
+        throw JsonSyntaxError(events.error, events.errorAt);
     root_ = builder.root();
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <span>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -51,13 +52,18 @@ public:
     std::span<const JsonMember> members() const;
     // The member that counts under `key`, or nullptr.
     const JsonValue* find(std::string_view key) const;
+    // Where the value begins in the text, in bytes from its start; kUnknownOffset for a text
+    // that the JSON library read (one the tree's own reader was unsure of).
+    static constexpr std::uint32_t kUnknownOffset = UINT32_MAX;
+    std::uint32_t offset() const { return offset_; }
 
 private:
     friend class JsonTreeBuilder;
     enum class Kind : std::uint8_t { Null, Bool, Integer, Unsigned, Float, String, Array, Object };
 
     Kind kind_ = Kind::Null;
-    std::size_t size_ = 0; // of a string, array or object
+    std::uint32_t offset_ = kUnknownOffset; // in the padding after kind_: no larger a value
+    std::size_t size_ = 0;                  // of a string, array or object
     union {
         bool boolean;
         std::int64_t integer;
@@ -79,8 +85,17 @@ inline std::span<const JsonMember> JsonValue::members() const {
 // Text that is not JSON; the message is the JSON library's, with its line and column.
 class JsonSyntaxError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    JsonSyntaxError(const std::string& message, std::size_t at)
+        : std::runtime_error(message), offset(at) {}
+    std::size_t offset; // of the byte the library stopped at, from 0
 };
+
+// The line and column, both from 1, of a byte of a text: columns count characters (UTF-8), as
+// editors do.
+struct TextPosition {
+    std::size_t line = 1, column = 1;
+};
+TextPosition positionIn(std::string_view text, std::size_t offset);
 
 // Arrays and objects inside one another, at most.
 inline constexpr std::size_t kMaxJsonDepth = 256;

@@ -14,8 +14,8 @@ const char* levelName(LogLevel level) {
     return "info";
 }
 
-void Log::write(LogLevel level, std::string message) {
-    if (sink_) sink_(LogEntry{frame_, level, std::move(message)});
+void Log::write(LogLevel level, std::string message, std::string where) {
+    if (sink_) sink_(LogEntry{frame_, level, std::move(message), std::move(where)});
 }
 
 LogCapture::LogCapture(Log& log) {

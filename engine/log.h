@@ -17,6 +17,10 @@ struct LogEntry {
     std::int64_t frame = 0;
     LogLevel level = LogLevel::Info;
     std::string message;
+    // For a script's error: the object and the field it came from ("ATE1/Canvas/Coin2:
+    // CoinPickup.target", or only the object when the field is not known); empty otherwise. The
+    // runner and the player print it in brackets after the message.
+    std::string where;
 };
 
 class Log {
@@ -25,8 +29,10 @@ public:
 
     void info(std::string message) { write(LogLevel::Info, std::move(message)); }
     void warning(std::string message) { write(LogLevel::Warning, std::move(message)); }
-    void error(std::string message) { write(LogLevel::Error, std::move(message)); }
-    void write(LogLevel level, std::string message);
+    void error(std::string message, std::string where = {}) {
+        write(LogLevel::Error, std::move(message), std::move(where));
+    }
+    void write(LogLevel level, std::string message, std::string where = {});
 
     // Where the lines go; with no sink they are dropped.
     void setSink(Sink sink) { sink_ = std::move(sink); }

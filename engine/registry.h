@@ -61,6 +61,17 @@ struct FieldInfo {
     // Whether a value stands on its own, naming no object or asset of a scene: such a field
     // can be set by the runner's "set" events.
     bool standalone = false;
+    // A reference the script cannot do its job without: left empty, a step of it ends with a
+    // missing-reference error. The loader takes it empty; the content check does not.
+    bool required = false;
+    // A string that names a scene of the scene list.
+    bool namesScene = false;
+    // The JSON Schema of its values, for editors (tapfall-schema); unset for a type that has
+    // none, which any value then satisfies.
+    PlainFunction<std::string()> schema;
+    // Whether the field is this member of a component: the field a reference error came from.
+    // For an array, `index` is set to the element's place.
+    PlainFunction<bool(const Component&, const void* member, std::size_t& index)> holds;
 };
 
 // State that only code sets, shown by the tree dump beside the fields (the wallet's balance,
@@ -79,6 +90,8 @@ struct OpInfo {
     // with one value of each.
     std::vector<ArgKind> args;
     PlainFunction<void(Component&, const std::vector<OpArg>&)> callWith;
+    // Its one string argument names a scene of the scene list.
+    bool argNamesScene = false;
 };
 
 struct ClassInfo {
@@ -88,6 +101,8 @@ struct ClassInfo {
     // Whether the class has its own per-frame or physics step: the frame calls only those.
     bool hasFrameStep = false;
     bool hasPhysicsStep = false;
+    // Whether it has a pointer-down or pointer-up step: taps on its object's collider reach it.
+    bool hasPointerStep = false;
     PlainFunction<std::unique_ptr<Component>()> create;
     PlainFunction<bool(const Component&)> isInstance; // of this class or one derived from it
     std::vector<FieldInfo> fields;
@@ -130,6 +145,47 @@ struct StandsAlone<T*> : std::false_type {};
 template <class T>
 struct StandsAlone<std::vector<T>> : StandsAlone<T> {};
 
+// What describe() may say of the field or operation it named last.
+struct FieldMarks {
+    FieldInfo& f;
+    FieldMarks& required() {
+        f.required = true;
+        return *this;
+    }
+    FieldMarks& namesScene() {
+        f.namesScene = true;
+        return *this;
+    }
+};
+struct OpMarks {
+    OpInfo& op;
+    OpMarks& argNamesScene() {
+        op.argNamesScene = true;
+        return *this;
+    }
+};
+
+// Whether `at` is `member` or, for an array, one of its elements (`index` then says which).
+template <class F>
+bool isMember(const F& member, const void* at, std::size_t& index) {
+    if (at == &member) return true;
+    if constexpr (requires {
+                      member.data();
+                      member.size();
+                      typename F::value_type;
+                  }) {
+        if constexpr (!std::is_same_v<F, std::string>) {
+            const auto* first = member.data();
+            for (std::size_t i = 0; i < member.size(); ++i)
+                if (at == first + i) {
+                    index = i;
+                    return true;
+                }
+        }
+    }
+    return false;
+}
+
 template <class T>
 class ClassBuilder {
 public:
@@ -137,8 +193,7 @@ public:
 
     // A scene-authored field, possibly declared in a base class of T.
     template <class F, class Owner>
-    requires std::is_base_of_v<Owner, T>
-    void field(std::string name, F Owner::*member) {
+    requires std::is_base_of_v<Owner, T> FieldMarks field(std::string name, F Owner::*member) {
         FieldInfo f;
         f.name = std::move(name);
         f.expected = [] { return FieldCodec<F>::expected(); };
@@ -156,7 +211,13 @@ public:
             };
             f.standalone = StandsAlone<F>::value;
         }
+        if constexpr (requires { FieldCodec<F>::schema(); })
+            f.schema = [] { return FieldCodec<F>::schema(); };
+        f.holds = [member](const Component& c, const void* at, std::size_t& index) {
+            return isMember(static_cast<const T&>(c).*member, at, index);
+        };
         info_.fields.push_back(std::move(f));
+        return {info_.fields.back()};
     }
 
     // State that only code sets, shown by the tree dump: a member, possibly private (the
@@ -180,7 +241,7 @@ public:
     // A public operation of int, float, string or bool arguments. Buttons and delayed calls
     // run those of no argument or one; the runner's "call" events run any.
     template <class R, class... A>
-    void op(std::string name, R (T::*member)(A...)) {
+    OpMarks op(std::string name, R (T::*member)(A...)) {
         OpInfo info;
         info.name = std::move(name);
         info.args = {kindOf<std::decay_t<A>>()...};
@@ -196,6 +257,7 @@ public:
             };
         }
         info_.ops.push_back(std::move(info));
+        return {info_.ops.back()};
     }
 
 private:
@@ -230,6 +292,8 @@ bool registerClass(std::string name) {
         // A class that does not override a step finds Script's own under its name.
         info->hasFrameStep = !std::is_same_v<decltype(&T::onFrame), void (Script::*)()>;
         info->hasPhysicsStep = !std::is_same_v<decltype(&T::onPhysicsStep), void (Script::*)()>;
+        info->hasPointerStep = !std::is_same_v<decltype(&T::onPointerDown), void (Script::*)()> ||
+                               !std::is_same_v<decltype(&T::onPointerUp), void (Script::*)()>;
     }
     info->create = [] { return std::make_unique<T>(); };
     info->isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };

@@ -40,6 +40,7 @@ private:
 template <>
 struct FieldCodec<PrimitiveMesh> {
     static std::string expected() { return "\"box\", \"sphere\", \"capsule\" or \"plane\""; }
+    static std::string schema() { return R"({"enum": ["box", "sphere", "capsule", "plane"]})"; }
     static bool read(const JsonValue& v, DataContext&, PrimitiveMesh& out, std::string&);
     static void write(PrimitiveMesh v, ValueWriter& w);
 };

@@ -2,8 +2,10 @@
 
 #include "engine/field_codec.h"
 #include "engine/game.h"
+#include "engine/spelling.h"
 
 #include <algorithm>
+#include <set>
 
 namespace tapfall {
 
@@ -130,7 +132,10 @@ bool FieldCodec<ClickBinding>::read(const JsonValue& v, DataContext& ctx, Stored
     const std::string opName(op->string());
     out.script = Registry::global().find(scriptName);
     if (!out.script || !out.script->isScript) {
-        why = "\"" + scriptName + "\" is not a script class";
+        std::vector<std::string_view> scripts;
+        for (const auto& c : Registry::global().classes())
+            if (c->isScript) scripts.push_back(c->name);
+        why = "\"" + scriptName + "\" is not a script class" + didYouMean(scriptName, scripts);
         return false;
     }
     const IdentifiedObject* on =
@@ -139,7 +144,10 @@ bool FieldCodec<ClickBinding>::read(const JsonValue& v, DataContext& ctx, Stored
     out.target = on->index;
     out.op = out.script->op(opName);
     if (!out.op) {
-        why = scriptName + " has no public operation \"" + opName + "\"";
+        std::vector<std::string_view> ops;
+        for (const OpInfo& o : out.script->ops)
+            ops.push_back(o.name);
+        why = scriptName + " has no public operation \"" + opName + "\"" + didYouMean(opName, ops);
         return false;
     }
     if (!out.op->call) {
@@ -151,7 +159,28 @@ bool FieldCodec<ClickBinding>::read(const JsonValue& v, DataContext& ctx, Stored
         why = scriptName + "." + opName + " takes " + argKindName(out.op->arg);
         return false;
     }
+    if (out.op->argNamesScene && !ctx.isScene(std::get<std::string>(out.arg), why)) return false;
     return true;
+}
+
+std::string FieldCodec<ClickBinding>::schema() {
+    std::set<std::string> scripts, ops;
+    for (const auto& c : Registry::global().classes())
+        if (c->isScript) {
+            scripts.insert(c->name);
+            for (const OpInfo& op : c->ops)
+                if (op.call) ops.insert(op.name);
+        }
+    const auto names = [](const std::set<std::string>& all) {
+        std::string out;
+        for (const std::string& n : all)
+            out += (out.empty() ? "\"" : ", \"") + n + "\"";
+        return out;
+    };
+    return R"({"type": "object", "properties": {"target": {"type": "string"}, "script": {"enum": [)" +
+           names(scripts) + R"(]}, "op": {"enum": [)" + names(ops) +
+           R"(]}, "arg": {"type": ["integer", "number", "string", "boolean"]}}, )"
+           R"("required": ["target", "script", "op"], "additionalProperties": false})";
 }
 
 void FieldCodec<ClickBinding>::resolve(ClickBinding& out, const Stored& stored,

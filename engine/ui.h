@@ -86,6 +86,7 @@ private:
 template <>
 struct FieldCodec<TextAlignment> {
     static std::string expected() { return "\"left\", \"center\" or \"right\""; }
+    static std::string schema() { return R"({"enum": ["left", "center", "right"]})"; }
     static bool read(const JsonValue& v, DataContext&, TextAlignment& out, std::string&);
     static void write(TextAlignment v, ValueWriter& w);
 };
@@ -93,6 +94,7 @@ struct FieldCodec<TextAlignment> {
 template <>
 struct FieldCodec<ScreenArea> {
     static std::string expected() { return "\"screen\" or \"safeArea\""; }
+    static std::string schema() { return R"({"enum": ["screen", "safeArea"]})"; }
     static bool read(const JsonValue& v, DataContext&, ScreenArea& out, std::string&);
 };
 
@@ -102,6 +104,8 @@ struct FieldCodec<ClickBinding> {
         return "a click listener {\"target\": \"id\", \"script\": \"Class\", \"op\": \"Name\"} "
                "with an \"arg\" when the operation takes one";
     }
+    // The script classes and the operations a button can run (of no argument or one).
+    static std::string schema();
     // The target kept as its place among the file's objects with an id.
     struct Stored {
         std::size_t target = 0;

@@ -10,7 +10,7 @@ namespace tapfall {
 
 void CountdownTimer::describe(ClassBuilder<CountdownTimer>& c) {
     c.field("countdownTime", &CountdownTimer::countdownTime);
-    c.field("targetSceneName", &CountdownTimer::targetSceneName);
+    c.field("targetSceneName", &CountdownTimer::targetSceneName).namesScene();
     c.field("countdownText", &CountdownTimer::countdownText);
     c.state("currentTime", &CountdownTimer::currentTime);
 }

@@ -8,7 +8,8 @@ namespace tapfall {
 
 void LoadingScreen::describe(ClassBuilder<LoadingScreen>& c) {
     c.field("delayAfterLoading", &LoadingScreen::delayAfterLoading);
-    c.op("StartLoading", &LoadingScreen::StartLoading);
+    c.op("StartLoading", &LoadingScreen::StartLoading).argNamesScene();
+    c.state("targetSceneName", &LoadingScreen::targetSceneName);
 }
 TAPFALL_REGISTER(LoadingScreen)
 

@@ -6,7 +6,7 @@
 namespace tapfall {
 
 void ReloadSceneButton::describe(ClassBuilder<ReloadSceneButton>& c) {
-    c.field("reloadButton", &ReloadSceneButton::reloadButton);
+    c.field("reloadButton", &ReloadSceneButton::reloadButton).required();
     c.op("ReloadCurrentScene", &ReloadSceneButton::ReloadCurrentScene);
 }
 TAPFALL_REGISTER(ReloadSceneButton)

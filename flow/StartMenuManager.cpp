@@ -6,9 +6,9 @@
 namespace tapfall {
 
 void StartMenuManager::describe(ClassBuilder<StartMenuManager>& c) {
-    c.field("loadingScreen", &StartMenuManager::loadingScreen);
+    c.field("loadingScreen", &StartMenuManager::loadingScreen).required();
     c.field("objectsToHide", &StartMenuManager::objectsToHide);
-    c.field("gameplaySceneName", &StartMenuManager::gameplaySceneName);
+    c.field("gameplaySceneName", &StartMenuManager::gameplaySceneName).namesScene();
     c.op("StartGameWithLoading", &StartMenuManager::StartGameWithLoading);
     c.op("QuitGame", &StartMenuManager::QuitGame);
 }

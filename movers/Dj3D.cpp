@@ -7,10 +7,14 @@
 namespace tapfall {
 
 void Dj3D::describe(ClassBuilder<Dj3D>& c) {
-    c.field("objectToMove", &Dj3D::objectToMove);
-    c.field("targetPoint", &Dj3D::targetPoint);
+    c.field("objectToMove", &Dj3D::objectToMove).required();
+    c.field("targetPoint", &Dj3D::targetPoint).required();
     c.field("moveSpeed", &Dj3D::moveSpeed);
     c.field("height", &Dj3D::height);
+    c.state("isMoving", &Dj3D::isMoving);
+    c.state("startPosition", &Dj3D::startPosition);
+    c.state("targetPosition", &Dj3D::targetPosition);
+    c.state("timeElapsed", &Dj3D::timeElapsed);
 }
 TAPFALL_REGISTER(Dj3D)
 

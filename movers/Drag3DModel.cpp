@@ -1,5 +1,6 @@
 #include "movers/Drag3DModel.h"
 
+#include "engine/field_codec.h"
 #include "engine/game.h"
 #include "engine/input.h"
 
@@ -8,7 +9,10 @@
 
 namespace tapfall {
 
-void Drag3DModel::describe(ClassBuilder<Drag3DModel>&) {}
+void Drag3DModel::describe(ClassBuilder<Drag3DModel>& c) {
+    c.state("isDragging", &Drag3DModel::isDragging);
+    c.state("offset", &Drag3DModel::offset);
+}
 TAPFALL_REGISTER(Drag3DModel)
 
 void Drag3DModel::onStart() {

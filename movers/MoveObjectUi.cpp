@@ -7,11 +7,16 @@
 namespace tapfall {
 
 void MoveObjectUi::describe(ClassBuilder<MoveObjectUi>& c) {
-    c.field("objectToMove", &MoveObjectUi::objectToMove);
-    c.field("targetPoint", &MoveObjectUi::targetPoint);
-    c.field("moveButton", &MoveObjectUi::moveButton);
+    c.field("objectToMove", &MoveObjectUi::objectToMove).required();
+    c.field("targetPoint", &MoveObjectUi::targetPoint).required();
+    c.field("moveButton", &MoveObjectUi::moveButton).required();
     c.field("moveSpeed", &MoveObjectUi::moveSpeed);
     c.op("StartMoving", &MoveObjectUi::StartMoving);
+    c.state("isMoving", &MoveObjectUi::isMoving);
+    c.state("startPosition", &MoveObjectUi::startPosition);
+    c.state("targetPosition", &MoveObjectUi::targetPosition);
+    c.state("timeElapsed", &MoveObjectUi::timeElapsed);
+    c.state("height", &MoveObjectUi::height);
 }
 TAPFALL_REGISTER(MoveObjectUi)
 

@@ -7,10 +7,12 @@
 namespace tapfall {
 
 void PlayerController3D_SimpleJump::describe(ClassBuilder<PlayerController3D_SimpleJump>& c) {
-    c.field("jumpButton", &PlayerController3D_SimpleJump::jumpButton);
+    c.field("jumpButton", &PlayerController3D_SimpleJump::jumpButton).required();
     c.field("jumpHeight", &PlayerController3D_SimpleJump::jumpHeight);
     c.field("forwardSpeed", &PlayerController3D_SimpleJump::forwardSpeed);
     c.op("OnJumpButtonPressed", &PlayerController3D_SimpleJump::OnJumpButtonPressed);
+    c.state("isJumping", &PlayerController3D_SimpleJump::isJumping);
+    c.state("startPosition", &PlayerController3D_SimpleJump::startPosition);
 }
 TAPFALL_REGISTER(PlayerController3D_SimpleJump)
 

@@ -11,6 +11,8 @@ void SkyboxSwitcher::describe(ClassBuilder<SkyboxSwitcher>& c) {
     c.field("skyboxes", &SkyboxSwitcher::skyboxes);
     c.field("switchInterval", &SkyboxSwitcher::switchInterval);
     c.field("transitionDuration", &SkyboxSwitcher::transitionDuration);
+    c.state("currentSkyboxIndex", &SkyboxSwitcher::currentSkyboxIndex);
+    c.state("isTransitioning", &SkyboxSwitcher::isTransitioning);
 }
 TAPFALL_REGISTER(SkyboxSwitcher)
 

@@ -8,7 +8,7 @@
 namespace tapfall {
 
 void ButtonRest::describe(ClassBuilder<ButtonRest>& c) {
-    c.field("button", &ButtonRest::button);
+    c.field("button", &ButtonRest::button).required();
     c.field("label", &ButtonRest::label);
     c.field("seconds", &ButtonRest::seconds);
 }

@@ -5,9 +5,11 @@
 namespace tapfall {
 
 void ButtonToggleVisibility::describe(ClassBuilder<ButtonToggleVisibility>& c) {
-    c.field("targetObject", &ButtonToggleVisibility::targetObject);
+    c.field("targetObject", &ButtonToggleVisibility::targetObject).required();
     c.field("newObject", &ButtonToggleVisibility::newObject);
-    c.field("toggleButton", &ButtonToggleVisibility::toggleButton);
+    c.field("toggleButton", &ButtonToggleVisibility::toggleButton).required();
+    c.op("ToggleVisibility", &ButtonToggleVisibility::ToggleVisibility);
+    c.state("isVisible", &ButtonToggleVisibility::isVisible);
 }
 TAPFALL_REGISTER(ButtonToggleVisibility)
 

@@ -8,6 +8,7 @@ void CheckAndHide::describe(ClassBuilder<CheckAndHide>& c) {
     c.field("delayInSeconds", &CheckAndHide::delayInSeconds);
     c.field("objectsToShow", &CheckAndHide::objectsToShow);
     c.field("objectsToHide", &CheckAndHide::objectsToHide);
+    c.state("isVisible", &CheckAndHide::isVisible);
 }
 TAPFALL_REGISTER(CheckAndHide)
 

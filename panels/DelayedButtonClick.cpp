@@ -6,7 +6,7 @@
 namespace tapfall {
 
 void DelayedButtonClick::describe(ClassBuilder<DelayedButtonClick>& c) {
-    c.field("myButton", &DelayedButtonClick::myButton);
+    c.field("myButton", &DelayedButtonClick::myButton).required();
     c.field("delayTime", &DelayedButtonClick::delayTime);
     // Registered so that the delayed call can find it by name.
     c.op("EnableButton", &DelayedButtonClick::EnableButton);

@@ -8,7 +8,7 @@
 namespace tapfall {
 
 void LongPressShow::describe(ClassBuilder<LongPressShow>& c) {
-    c.field("target", &LongPressShow::target);
+    c.field("target", &LongPressShow::target).required();
     c.field("holdSeconds", &LongPressShow::holdSeconds);
 }
 TAPFALL_REGISTER(LongPressShow)

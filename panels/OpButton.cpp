@@ -5,7 +5,7 @@
 namespace tapfall {
 
 void OpButton::describe(ClassBuilder<OpButton>& c) {
-    c.field("OpUI", &OpButton::OpUI);
+    c.field("OpUI", &OpButton::OpUI).required();
     c.op("SwitchUI", &OpButton::SwitchUI);
 }
 TAPFALL_REGISTER(OpButton)

@@ -5,8 +5,8 @@
 namespace tapfall {
 
 void PanelPreview::describe(ClassBuilder<PanelPreview>& c) {
-    c.field("panel", &PanelPreview::panel);
-    c.field("message", &PanelPreview::message);
+    c.field("panel", &PanelPreview::panel).required();
+    c.field("message", &PanelPreview::message).required();
     c.field("previewText", &PanelPreview::previewText);
     c.op("Show", &PanelPreview::Show);
 }

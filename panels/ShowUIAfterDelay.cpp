@@ -6,9 +6,10 @@
 namespace tapfall {
 
 void ShowUIAfterDelay::describe(ClassBuilder<ShowUIAfterDelay>& c) {
-    c.field("uiElementToShow", &ShowUIAfterDelay::uiElementToShow);
+    c.field("uiElementToShow", &ShowUIAfterDelay::uiElementToShow).required();
     c.field("delayTime", &ShowUIAfterDelay::delayTime);
     c.op("HideUI", &ShowUIAfterDelay::HideUI);
+    c.state("uiShown", &ShowUIAfterDelay::uiShown);
 }
 TAPFALL_REGISTER(ShowUIAfterDelay)
 

@@ -9,7 +9,7 @@
 namespace tapfall {
 
 void ShrinkAway::describe(ClassBuilder<ShrinkAway>& c) {
-    c.field("cue", &ShrinkAway::cue);
+    c.field("cue", &ShrinkAway::cue).required();
     c.field("seconds", &ShrinkAway::seconds);
 }
 TAPFALL_REGISTER(ShrinkAway)

@@ -5,7 +5,7 @@
 namespace tapfall {
 
 void UIClose::describe(ClassBuilder<UIClose>& c) {
-    c.field("UIClose2", &UIClose::UIClose2);
+    c.field("UIClose2", &UIClose::UIClose2).required();
     c.op("CloseUIElement", &UIClose::CloseUIElement);
 }
 TAPFALL_REGISTER(UIClose)

@@ -9,7 +9,7 @@
 namespace tapfall {
 
 void ClickDataManager::describe(ClassBuilder<ClickDataManager>& c) {
-    c.field("clickCountTexts", &ClickDataManager::clickCountTexts);
+    c.field("clickCountTexts", &ClickDataManager::clickCountTexts).required();
     c.state("clickCounts", &ClickDataManager::clickCounts);
     c.op("RegisterClick", &ClickDataManager::RegisterClick);
     c.op("ResetClickCounts", &ClickDataManager::ResetClickCounts);

@@ -9,7 +9,7 @@
 namespace tapfall {
 
 void ClickEffect::describe(ClassBuilder<ClickEffect>& c) {
-    c.field("effectPrefab", &ClickEffect::effectPrefab);
+    c.field("effectPrefab", &ClickEffect::effectPrefab).required();
     c.field("clickSound", &ClickEffect::clickSound);
     c.field("targetScale", &ClickEffect::targetScale);
     c.field("duration", &ClickEffect::duration);

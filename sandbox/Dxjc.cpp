@@ -7,8 +7,8 @@
 namespace tapfall {
 
 void Dxjc::describe(ClassBuilder<Dxjc>& c) {
-    c.field("objectsToCheck", &Dxjc::objectsToCheck);
-    c.field("uiElement", &Dxjc::uiElement);
+    c.field("objectsToCheck", &Dxjc::objectsToCheck).required();
+    c.field("uiElement", &Dxjc::uiElement).required();
 }
 TAPFALL_REGISTER(Dxjc)
 

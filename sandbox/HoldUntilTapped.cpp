@@ -6,7 +6,7 @@
 namespace tapfall {
 
 void HoldUntilTapped::describe(ClassBuilder<HoldUntilTapped>& c) {
-    c.field("button", &HoldUntilTapped::button);
+    c.field("button", &HoldUntilTapped::button).required();
     c.field("held", &HoldUntilTapped::held);
 }
 TAPFALL_REGISTER(HoldUntilTapped)

@@ -9,7 +9,7 @@ void SandboxGoal::describe(ClassBuilder<SandboxGoal>& c) {
     c.field("targets", &SandboxGoal::targets);
     c.field("progressText", &SandboxGoal::progressText);
     c.field("progressFormat", &SandboxGoal::progressFormat);
-    c.field("goalPanel", &SandboxGoal::goalPanel);
+    c.field("goalPanel", &SandboxGoal::goalPanel).required();
     c.field("reward", &SandboxGoal::reward);
     c.field("wallet", &SandboxGoal::wallet);
 }

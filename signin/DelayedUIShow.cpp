@@ -24,9 +24,12 @@ int floorToInt(float value) {
 } // namespace
 
 void DelayedUIShow::describe(ClassBuilder<DelayedUIShow>& c) {
-    c.field("uiToShow", &DelayedUIShow::uiToShow);
-    c.field("signInButton", &DelayedUIShow::signInButton);
-    c.field("timerText", &DelayedUIShow::timerText);
+    c.field("uiToShow", &DelayedUIShow::uiToShow).required();
+    c.field("signInButton", &DelayedUIShow::signInButton).required();
+    c.field("timerText", &DelayedUIShow::timerText).required();
+    c.state("uiShown", &DelayedUIShow::uiShown);
+    c.state("timer", &DelayedUIShow::timer);
+    c.state("timerStarted", &DelayedUIShow::timerStarted);
 }
 TAPFALL_REGISTER(DelayedUIShow)
 

@@ -10,10 +10,10 @@
 namespace tapfall {
 
 void SignInStatus::describe(ClassBuilder<SignInStatus>& c) {
-    c.field("week", &SignInStatus::week);
-    c.field("statusText", &SignInStatus::statusText);
-    c.field("streakText", &SignInStatus::streakText);
-    c.field("signInButton", &SignInStatus::signInButton);
+    c.field("week", &SignInStatus::week).required();
+    c.field("statusText", &SignInStatus::statusText).required();
+    c.field("streakText", &SignInStatus::streakText).required();
+    c.field("signInButton", &SignInStatus::signInButton).required();
     c.field("refusedMessage", &SignInStatus::refusedMessage);
 }
 TAPFALL_REGISTER(SignInStatus)

@@ -51,7 +51,7 @@ std::string weekText(const std::vector<std::int64_t>& days) {
 
 void SignInWeek::describe(ClassBuilder<SignInWeek>& c) {
     c.field("rewards", &SignInWeek::rewards);
-    c.field("signInButton", &SignInWeek::signInButton);
+    c.field("signInButton", &SignInWeek::signInButton).required();
     c.field("dayCells", &SignInWeek::dayCells);
     c.field("dayMarks", &SignInWeek::dayMarks);
     c.field("rewardTexts", &SignInWeek::rewardTexts);

@@ -1,6 +1,7 @@
 // The designers' pages keep up with the code: every class the scene loader accepts, and every
 // one of its fields, has an entry in docs/scene-format.md or docs/scripts/.
 
+#include "app/runner.h"
 #include "engine/registry.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,60 @@ TEST(Docs, EveryRegisteredClassAndFieldHasAnEntry) {
                 << cls->name << "." << f.name << " has no entry in docs/";
     }
     EXPECT_GT(checked, 80);
+}
+
+// A field the registry marks as required, which the content check wants set, says
+// "(required" in its row of the pages, and a row that says so names a field marked required.
+TEST(Docs, RequiredFieldsAreThoseThePagesCallRequired) {
+    std::vector<std::vector<std::string>> pages;
+    for (const auto& file : fs::directory_iterator(kDocs / "scripts"))
+        pages.push_back(readLines(file.path()));
+    int required = 0;
+    for (const auto& cls : Registry::global().classes()) {
+        std::vector<std::string> rows;
+        std::istringstream entry(entryOf(cls->name, pages));
+        for (std::string line; std::getline(entry, line);)
+            if (line.starts_with("| ")) rows.push_back(line);
+        for (const FieldInfo& f : cls->fields) {
+            std::string row;
+            for (const std::string& line : rows)
+                if (line.find("`" + f.name + "`") != std::string::npos) row += line;
+            if (row.empty()) continue; // the test above reports it
+            required += f.required;
+            EXPECT_EQ(row.find("(required") != std::string::npos, f.required)
+                << cls->name << "." << f.name << ": " << row;
+        }
+    }
+    EXPECT_GT(required, 40);
+}
+
+// The runner's usage block in runner.md names the flags that --help names, and no others.
+TEST(Docs, TheRunnersUsageBlockHasEveryFlag) {
+    const auto flagsIn = [](const std::string& text) {
+        std::set<std::string> flags;
+        const std::regex flag("--[a-z][a-z-]*");
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), flag);
+             it != std::sregex_iterator(); ++it)
+            flags.insert(it->str());
+        return flags;
+    };
+    std::string block;
+    bool in = false;
+    for (const std::string& line : readLines(kDocs / "runner.md")) {
+        if (in && line == "```") break;
+        if (in) block += line + "\n";
+        if (line.starts_with("tapfall-run [")) {
+            in = true;
+            block += line + "\n";
+        }
+    }
+    std::ostringstream help, err;
+    ASSERT_EQ(runRunner({"--help"}, help, err), 0);
+    std::set<std::string> printed = flagsIn(help.str());
+    printed.insert("--help"); // said in the table, not in the usage
+    std::set<std::string> documented = flagsIn(block);
+    documented.insert("--help");
+    EXPECT_EQ(documented, printed);
 }
 
 // A designer finds an example of each of the engine's own components in the scene format's

@@ -20,6 +20,16 @@ struct RunResult {
     nlohmann::json prefs, tree;
 };
 
+// A run with exactly these arguments: its status and what it printed.
+inline RunResult runWith(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    RunResult run;
+    run.status = runRunner(args, out, err);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
 inline RunResult play(const std::filesystem::path& data, const std::string& input,
                       std::vector<std::string> args) {
     TempDir files("run");

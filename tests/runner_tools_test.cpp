@@ -27,19 +27,8 @@ using nlohmann::json;
 
 const std::string kContent = TAPFALL_TEST_DATA_DIR "/../../content";
 
-struct Plain {
-    int status = -1;
-    std::string out, err;
-};
-
-Plain runWith(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    Plain r;
-    r.status = runRunner(args, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
-}
+using Plain = testing::RunResult;
+using testing::runWith;
 
 TEST(RunnerEvents, MistakesInSetPlaceAndCallEndTheRunBeforeItStarts) {
     struct Case {
