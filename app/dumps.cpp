@@ -15,6 +15,7 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -85,7 +86,12 @@ void dumpObject(const SceneObject& o, const Canvas& screen, json& out) {
         const Rect r = screen.rectOf(o);
         entry["rect"] = json::array({r.x, r.y, r.width, r.height});
     } else if (const auto r = screenRectOf(o.game(), o, screen.screenWidth, screen.screenHeight)) {
-        entry["screenRect"] = json::array({r->x, r->y, r->width, r->height});
+        // To a hundredth of a pixel: the projection goes through the C library's tangent,
+        // whose last bit differs between the desktop's and the browser's, and a finger needs
+        // no more.
+        const auto pixels = [](float v) { return std::round(double(v) * 100) / 100; };
+        entry["screenRect"] =
+            json::array({pixels(r->x), pixels(r->y), pixels(r->width), pixels(r->height)});
     }
     if (const auto* label = o.getComponent<TextLabel>()) entry["text"] = label->text;
     if (const auto* button = o.getComponent<Button>()) entry["interactable"] = button->interactable;
