@@ -28,6 +28,8 @@ export async function launch(profile) {
   const context = await chromium.launchPersistentContext(profile, {
     executablePath,
     headless: true,
+    // Chromium's own sandbox, which a browser run as root cannot have.
+    chromiumSandbox: process.getuid() !== 0,
     args: chromiumArgs,
     ...phone,
   });

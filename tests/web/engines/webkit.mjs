@@ -2,8 +2,8 @@
 // virtual screen, over plain W3C WebDriver (HTTP with node's fetch). GDK_SCALE=3 gives a pixel
 // ratio of 3; the window is at its narrowest, about 447 CSS pixels. It has no BiDi, so the
 // console lines are the ones probe.js keeps in the page. WebDriver's touch pointer arrives as a
-// mouse, and `new Touch()` is refused, so a tap is a touchstart and a touchend carrying their
-// own `touches`, which reaches the game as a finger.
+// mouse press and release: the game takes it as a tap, and the page as a gesture that may start
+// the sound (a touch event made by a script would reach the game too, but starts no sound).
 import { spawn } from "node:child_process";
 import net from "node:net";
 import { startVirtualScreen } from "./virtual-screen.mjs";
