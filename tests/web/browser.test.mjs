@@ -15,6 +15,7 @@ import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
 import path from "node:path";
+import { ask, waitFor, waitForScene } from "./phone.mjs";
 import { serveSite } from "./serve.mjs";
 import { distinctColours } from "./png.mjs";
 import * as chromium from "./engines/chromium.mjs";
@@ -25,28 +26,14 @@ const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../.
 const site = path.join(root, "build/web/site");
 const pictures = path.join(root, "build/web/screenshots");
 
-async function waitFor(what, check, timeout = 20000) {
-  const end = Date.now() + timeout;
-  for (;;) {
-    try {
-      if (await check()) return;
-    } catch {
-      // a page between two documents answers nothing
-    }
-    if (Date.now() > end) assert.fail(`waited in vain for ${what}`);
-    await new Promise((r) => setTimeout(r, 100));
-  }
-}
-
-const ask = (page, fn, ...args) =>
-  page.evaluate(([fn, args]) => window.Module.ccall(fn, "string", args.map(() => "string"), args), [fn, args]);
+const started = (page) =>
+  waitFor("the game to start", () => page.evaluate(() => !!(window.tapfallStarted && window.tapfallStarted())), 30000);
 
 async function openGame(page, url) {
   await page.goto(url);
-  await waitFor("the game to start", () => page.evaluate(() => !!(window.tapfallStarted && window.tapfallStarted())), 30000);
+  await started(page);
 }
 
-const waitForScene = (page, name) => waitFor(`the scene "${name}"`, async () => (await ask(page, "tapfall_scene")) === name);
 const coins = (page) => ask(page, "tapfall_text", "Canvas/CoinsText");
 const sound = (page) => page.evaluate(() => (window.Module.SDL2 && window.Module.SDL2.audioContext ? window.Module.SDL2.audioContext.state : "none"));
 const saved = (page) => waitFor("the saves to reach IndexedDB", () => page.evaluate(() => window.Module.tapfallSaved()), 10000);
@@ -153,7 +140,7 @@ for (const engine of [chromium, webkit, gecko].filter((e) => chosen.includes(e.n
       await openGame(page, address + "?scene=ATE1");
       const least = await earn(page, 1000);
       await page.reload();
-      await waitFor("the game to start again", () => page.evaluate(() => !!(window.tapfallStarted && window.tapfallStarted())), 30000);
+      await started(page);
       await waitForScene(page, "ATE1");
       const balance = Number(await coins(page));
       assert.ok(balance >= least, `${balance} coins after a reload, at least ${least} before`);

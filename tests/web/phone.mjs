@@ -62,7 +62,8 @@ export async function open(page, address, query = "") {
   });
 }
 
-// One of the game's answers to the console (platform/web/inspection.h).
+// One of the game's answers to the console (platform/web/inspection.h); `page` is playwright's
+// or any engine's of engines/, which evaluate alike.
 export function ask(page, fn, ...args) {
   return page.evaluate(
     ([fn, args]) => window.Module.ccall(fn, "string", args.map(() => "string"), args),
@@ -70,10 +71,18 @@ export function ask(page, fn, ...args) {
   );
 }
 
+// Asks `check` every tenth of a second until it is true; a page between two documents may
+// answer with an error meanwhile, which is said if the wait ends in vain.
 export async function waitFor(what, check, timeout = 20000) {
   const end = Date.now() + timeout;
-  while (!(await check())) {
-    if (Date.now() > end) assert.fail(`waited in vain for ${what}`);
+  let last = null;
+  for (;;) {
+    try {
+      if (await check()) return;
+    } catch (e) {
+      last = e;
+    }
+    if (Date.now() > end) assert.fail(`waited in vain for ${what}` + (last ? ` (${last.message})` : ""));
     await new Promise((r) => setTimeout(r, 100));
   }
 }
