@@ -18,6 +18,16 @@ export async function open(profile) {
       executablePath: "/usr/bin/firefox-esr",
       headless: false,
       userDataDir: profile,
+      // No traffic of its own, beyond what puppeteer already turns off.
+      extraPrefsFirefox: {
+        "network.captive-portal-service.enabled": false,
+        "network.connectivity-service.enabled": false,
+        "browser.region.network.url": "",
+        "browser.region.update.enabled": false,
+        "toolkit.telemetry.unified": false,
+        "network.dns.disablePrefetch": true,
+        "network.prefetch-next": false,
+      },
       env: { ...process.env, DISPLAY: screen.display },
       defaultViewport: null,
     });
