@@ -8,7 +8,8 @@
 namespace tapfall {
 
 namespace {
-// The page's lines about copies to IndexedDB that failed, one a line.
+// The page's lines about its copies to IndexedDB (one that failed, the first to succeed after),
+// one a line.
 EM_JS(int, storageProblemsLength, (), {
     Module.tapfallProblemText = Module.tapfallTakeStorageProblems();
     return lengthBytesUTF8(Module.tapfallProblemText) + 1;

@@ -14,7 +14,17 @@ WebDataFolder::WebDataFolder(std::filesystem::path folder) : folder_(std::move(f
 DataFolder::ReadResult WebDataFolder::read(const std::string& name) {
     ReadResult result;
     std::error_code ec;
-    if (!std::filesystem::exists(folder_ / name, ec)) return result;
+    // As the desktop's: a folder, a link or anything else but a file at the name is not read
+    // (and so never set aside as damaged).
+    const std::filesystem::file_status status = std::filesystem::symlink_status(folder_ / name, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return result;
+    if (!std::filesystem::is_regular_file(status)) {
+        result.status = ReadResult::Status::Unreadable;
+        result.problem = ec                                    ? ec.message()
+                         : std::filesystem::is_symlink(status) ? "a symbolic link"
+                                                               : "not a regular file";
+        return result;
+    }
     std::ifstream in(folder_ / name, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();

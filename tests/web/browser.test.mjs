@@ -1,6 +1,6 @@
 // The game in every browser engine that Debian ships: the same scenarios in Chromium, WebKit and
 // Gecko, each through its driver in engines/ behind one small face (open a profile; goto,
-// reload, evaluate, tap, screenshot, lines, offline, close). Every page is served with probe.js
+// reload, evaluate, touchscreen.tap, screenshot, lines, offline, close). Every page is served with probe.js
 // first, which reports each script error, file not loaded, console error and refusal of the
 // page's Content-Security-Policy to the server; a scenario fails on any. The scenarios of an
 // engine share one browser, in order: the start, the tap into the game, a reload, a
@@ -15,7 +15,7 @@ import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
 import path from "node:path";
-import { ask, waitFor, waitForScene } from "./phone.mjs";
+import { ask, tapElement, waitFor, waitForScene } from "./phone.mjs";
 import { serveSite } from "./serve.mjs";
 import { distinctColours } from "./png.mjs";
 import * as chromium from "./engines/chromium.mjs";
@@ -46,22 +46,6 @@ async function earn(page, amount) {
   await waitFor(`${amount} coins more`, async () => Number(await coins(page)) >= least);
   await saved(page);
   return least;
-}
-
-// A finger on the middle of the UI element at `objectPath`, through the canvas's letterbox.
-async function tapElement(page, objectPath) {
-  let rect = "";
-  await waitFor(`${objectPath} to be shown`, async () => (rect = await ask(page, "tapfall_rect", objectPath)) !== "");
-  const [x, y, w, h] = rect.split(" ").map(Number);
-  const at = await page.evaluate(([x, y]) => {
-    const box = document.getElementById("canvas").getBoundingClientRect();
-    const scale = Math.min(box.width / 1080, box.height / 1920);
-    return {
-      x: box.left + (box.width - 1080 * scale) / 2 + x * scale,
-      y: box.top + (box.height - 1920 * scale) / 2 + (1920 - y) * scale,
-    };
-  }, [x + w / 2, y + h / 2]);
-  await page.tap(at.x, at.y);
 }
 
 // Another site to leave for: another host name, so another site, not only another origin.

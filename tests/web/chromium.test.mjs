@@ -12,7 +12,7 @@ import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { ask, launch, open, waitFor, waitForScene, withPhone } from "./phone.mjs";
+import { ask, browserProcess, launch, open, pagePoint, tapElement, waitFor, waitForScene, withPhone } from "./phone.mjs";
 import { serveSite } from "./serve.mjs";
 import { distinctColours } from "./png.mjs";
 
@@ -42,27 +42,6 @@ function newProfile() {
   return dir;
 }
 
-// A point of the 1080 × 1920 canvas (y up) in the page's CSS pixels, through the letterbox.
-async function pagePoint(page, x, y) {
-  const box = await page.locator("#canvas").boundingBox();
-  const scale = Math.min(box.width / 1080, box.height / 1920);
-  const left = box.x + (box.width - 1080 * scale) / 2;
-  const top = box.y + (box.height - 1920 * scale) / 2;
-  return { x: left + x * scale, y: top + (1920 - y) * scale };
-}
-
-// A tap of a finger on the middle of the UI element at `objectPath`.
-async function tapElement(page, objectPath) {
-  let rect = "";
-  await waitFor(`${objectPath} to be shown`, async () => {
-    rect = await ask(page, "tapfall_rect", objectPath);
-    return rect !== "";
-  });
-  const [x, y, w, h] = rect.split(" ").map(Number);
-  const at = await pagePoint(page, x + w / 2, y + h / 2);
-  await page.touchscreen.tap(at.x, at.y);
-}
-
 async function tapCanvas(page, x, y) {
   const at = await pagePoint(page, x, y);
   await page.touchscreen.tap(at.x, at.y);
@@ -72,21 +51,6 @@ const coins = (page) => ask(page, "tapfall_text", "Canvas/CoinsText");
 
 async function saved(page) {
   await page.waitForFunction(() => window.Module.tapfallSaved(), null, { timeout: 10000 });
-}
-
-// The browser process of a profile, found by the profile's folder on its command line.
-function browserProcess(profile) {
-  for (const pid of fs.readdirSync("/proc").filter((p) => /^\d+$/.test(p))) {
-    let args;
-    try {
-      args = fs.readFileSync(`/proc/${pid}/cmdline`, "utf8").split("\0");
-    } catch {
-      continue;
-    }
-    if (args.includes(`--user-data-dir=${profile}`) && !args.some((a) => a.startsWith("--type=")))
-      return Number(pid);
-  }
-  return null;
 }
 
 test("the start button leads by touch into the coins scene, with sound from that tap and no console error", () =>

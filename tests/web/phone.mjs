@@ -3,6 +3,7 @@
 // at a pixel ratio of 3, touch, mobile, WebGL drawn by SwiftShader, and no traffic of its own.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
+import fs from "node:fs";
 import { chromium } from "playwright-core";
 
 export const phone = {
@@ -22,15 +23,14 @@ const chromiumArgs = [
 
 // Chromium on a profile folder of its own, which a later launch can open again. The console's
 // errors and the page's uncaught exceptions are collected in `problems`, every console line
-// (the game's log among them) in `lines`.
-export async function launch(profile) {
-  const executablePath = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
+// (the game's log among them) in `lines`. `executablePath` and `args` start it otherwise.
+export async function launch(profile, { executablePath, args = [] } = {}) {
   const context = await chromium.launchPersistentContext(profile, {
-    executablePath,
+    executablePath: executablePath || execFileSync("sh", ["-c", "command -v chromium"]).toString().trim(),
     headless: true,
     // Chromium's own sandbox, which a browser run as root cannot have.
     chromiumSandbox: process.getuid() !== 0,
-    args: chromiumArgs,
+    args: [...chromiumArgs, ...args],
     ...phone,
   });
   const page = context.pages()[0] || (await context.newPage());
@@ -90,4 +90,45 @@ export async function waitFor(what, check, timeout = 20000) {
 export async function waitForScene(page, name, timeout = 20000) {
   let shown;
   await waitFor(`the scene "${name}"`, async () => (shown = await ask(page, "tapfall_scene")) === name, timeout);
+}
+
+// A point of the 1080 × 1920 canvas (y up) in the page's CSS pixels, through the letterbox.
+export function pagePoint(page, x, y) {
+  return page.evaluate(([x, y]) => {
+    const box = document.getElementById("canvas").getBoundingClientRect();
+    const scale = Math.min(box.width / 1080, box.height / 1920);
+    const left = box.left + (box.width - 1080 * scale) / 2;
+    const top = box.top + (box.height - 1920 * scale) / 2;
+    return { x: left + x * scale, y: top + (1920 - y) * scale };
+  }, [x, y]);
+}
+
+// A tap of a finger on the middle of the UI element at `objectPath`; `page` is playwright's or
+// any engine's of engines/, whose touchscreen taps alike.
+export async function tapElement(page, objectPath) {
+  let rect = "";
+  await waitFor(`${objectPath} to be shown`, async () => {
+    rect = await ask(page, "tapfall_rect", objectPath);
+    return rect !== "";
+  });
+  const [x, y, w, h] = rect.split(" ").map(Number);
+  const at = await pagePoint(page, x + w / 2, y + h / 2);
+  await page.touchscreen.tap(at.x, at.y);
+}
+
+// The browser's process on a profile, found by the profile's folder on its command line.
+export function browserProcess(profile) {
+  for (const pid of fs.readdirSync("/proc").filter((p) => /^\d+$/.test(p))) {
+    let args;
+    try {
+      args = fs.readFileSync(`/proc/${pid}/cmdline`, "utf8").split("\0");
+    } catch {
+      continue;
+    }
+    // Not a wrapper that starts it, nor one of its helper processes.
+    const browser = args[0].endsWith("/chromium") || args[0] === "chromium";
+    if (browser && args.includes(`--user-data-dir=${profile}`) && !args.some((a) => a.startsWith("--type=")))
+      return Number(pid);
+  }
+  return null;
 }

@@ -41,6 +41,13 @@ const scenarios = {
   SignIn: { seconds: 4, input: [{ frame: 30, tap: [540, 960] }], again: true },
   Arcade: { seconds: 20, input: [{ frame: 5, tap: [800, 960] }, { frame: 600, tap: [280, 960] }], again: true },
 };
+// Something else than a file where each saved file should be: said to be unreadable and left
+// where it is, launch after launch, never set aside as a damaged file.
+const inTheWay = [
+  { what: "a folder", said: "not a regular file", put: (file) => fs.mkdirSync(file) },
+  { what: "a link", said: "a symbolic link", put: (file) => fs.symlinkSync("kept-elsewhere", file) },
+];
+const savedFiles = ["GameInfo.dat", "preferences.json"];
 
 // One run of a runner in a scratch folder: status, standard output and error, and the dumps.
 function run(runner, scene, scenario, data, scratch) {
@@ -56,29 +63,54 @@ function run(runner, scene, scenario, data, scratch) {
   ];
   const done = spawnSync(runner[0], args, { encoding: "utf8", timeout: 120000 });
   const read = (f) => (fs.existsSync(f) ? fs.readFileSync(f, "utf8") : null);
-  return { status: done.status, out: done.stdout, err: done.stderr, prefs: read(prefs), tree: read(tree) };
+  // The log names the data folder, which is each runner's own.
+  const logged = (text) => text.split(data).join("DATA");
+  return { status: done.status, out: logged(done.stdout), err: logged(done.stderr), prefs: read(prefs), tree: read(tree) };
 }
 
-for (const [scene, scenario] of Object.entries(scenarios)) {
-  test(`${scene}: the runner for node plays as the native one`, () => {
-    const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "tapfall-runners-"));
-    try {
-      const results = [native, browser].map((runner, i) => {
-        const data = path.join(scratch, `data-${i}`);
-        const first = run(runner, scene, scenario, data, scratch);
-        return scenario.again ? [first, run(runner, scene, scenario, data, scratch)] : [first];
-      });
-      results[0].forEach((expected, launch) => {
-        const got = results[1][launch];
-        assert.equal(expected.status, 0, expected.err);
-        for (const what of ["status", "out", "err", "prefs", "tree"])
-          assert.equal(got[what], expected[what], `${scene}, launch ${launch + 1}: ${what}`);
-      });
-    } finally {
-      fs.rmSync(scratch, { recursive: true, force: true });
-    }
-  });
+// Both runners on a data folder of their own, launched once or twice; returns their results.
+function compare(scene, scenario) {
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "tapfall-runners-"));
+  try {
+    const results = [native, browser].map((runner, i) => {
+      const data = path.join(scratch, `data-${i}`);
+      if (scenario.prepare) scenario.prepare(data);
+      const first = run(runner, scene, scenario, data, scratch);
+      const launches = scenario.again ? [first, run(runner, scene, scenario, data, scratch)] : [first];
+      return { launches, files: fs.readdirSync(data).sort() };
+    });
+    results[0].launches.forEach((expected, launch) => {
+      const got = results[1].launches[launch];
+      assert.equal(expected.status, 0, expected.err);
+      for (const what of ["status", "out", "err", "prefs", "tree"])
+        assert.equal(got[what], expected[what], `${scene}, launch ${launch + 1}: ${what}`);
+    });
+    assert.deepEqual(results[1].files, results[0].files, `${scene}: the data folder`);
+    return results[0];
+  } finally {
+    fs.rmSync(scratch, { recursive: true, force: true });
+  }
 }
+
+for (const [scene, scenario] of Object.entries(scenarios))
+  test(`${scene}: the runner for node plays as the native one`, () => compare(scene, scenario));
+
+for (const { what, said, put } of inTheWay)
+  test(`${what} in the place of a saved file is left standing by both runners`, () => {
+    const scenario = {
+      seconds: 4,
+      input: [{ frame: 5, tap: [800, 960] }],
+      again: true,
+      prepare: (data) => {
+        fs.mkdirSync(data);
+        for (const name of savedFiles) put(path.join(data, name));
+      },
+    };
+    const { launches, files } = compare("Arcade", scenario);
+    assert.deepEqual(files, savedFiles);
+    for (const { out } of launches)
+      for (const name of savedFiles) assert.ok(out.includes(`"DATA/${name}" cannot be read (${said})`), out);
+  });
 
 // A session recorded in the desktop player, which tools/record-replay leaves behind, replays in
 // the runner for node as in the native one: the same log and dumps, and the same saved files.

@@ -7,22 +7,39 @@
   var loading = document.getElementById("loading");
   var progress = document.getElementById("progress");
 
-  // Puts a message in place of the game.
-  function show(text) {
+  // Puts a message in place of the game, with a button when `action` is given ({ label, run }).
+  function show(text, action) {
     loading.hidden = true;
+    var box = document.getElementById("message");
     document.getElementById("message-text").textContent = text;
-    document.getElementById("message").hidden = false;
+    var old = box.querySelector("button");
+    if (old) old.remove();
+    if (action) {
+      var button = document.createElement("button");
+      button.textContent = action.label;
+      button.style.cssText = "padding: 10px 18px; border: 0; border-radius: 10px; font: inherit";
+      button.onclick = function () {
+        box.hidden = true;
+        loading.hidden = false;
+        action.run();
+      };
+      box.appendChild(button);
+    }
+    box.hidden = false;
   }
 
-  // A line over the game for a few seconds.
-  function notice(text) {
+  // A line over the game: for a few seconds, or until noticeGone() when `lasting`.
+  var noticeFades = 0;
+  function notice(text, lasting) {
     var box = document.getElementById("notice");
     box.textContent = text;
     box.hidden = false;
     box.style.opacity = "1";
-    setTimeout(function () {
-      box.style.opacity = "0";
-    }, 6000);
+    clearTimeout(noticeFades);
+    if (!lasting) noticeFades = setTimeout(noticeGone, 6000);
+  }
+  function noticeGone() {
+    document.getElementById("notice").style.opacity = "0";
   }
 
   function webglWorks() {
@@ -101,6 +118,19 @@
       show("游戏出错了 · The game stopped with an error: " + what);
     },
     tapfallNotice: notice,
+    tapfallNoticeGone: noticeGone,
+    // Another tab plays the game on this browser profile (page/one_tab.js).
+    tapfallShowOpenElsewhere: function (playHere) {
+      show("游戏已在另一个标签页中打开 · The game is open in another tab.", {
+        label: "在这里玩 · Play here",
+        run: playHere,
+      });
+    },
+    tapfallShowTakenOver: function () {
+      var context = audioContext();
+      if (context) context.suspend();
+      show("游戏已在另一个标签页中继续 · The game went on in another tab. Reload the page to play here.");
+    },
     // A recorded session: the button downloads the recording so far.
     tapfallOfferRecording: function (name) {
       var button = document.getElementById("save-recording");

@@ -9,7 +9,7 @@ export async function open(profile) {
     goto: (url) => page.goto(url),
     reload: () => page.reload(),
     evaluate: (fn, arg) => page.evaluate(fn, arg),
-    tap: (x, y) => page.touchscreen.tap(x, y),
+    touchscreen: page.touchscreen,
     screenshot: () => page.screenshot(),
     lines: () => lines,
     offline: (on) => context.setOffline(on),

@@ -43,7 +43,7 @@ export async function open(profile) {
     goto: (url) => page.goto(url),
     reload: () => page.reload(),
     evaluate: (fn, arg) => page.evaluate(fn, arg),
-    tap: (x, y) => page.touchscreen.tap(x, y),
+    touchscreen: page.touchscreen,
     screenshot: async () => Buffer.from(await page.screenshot()),
     lines: () => lines,
     offline: (on) => page.setOfflineMode(on),

@@ -72,11 +72,20 @@ export async function open() {
     goto: (url) => call("POST", `${at}/url`, { url }),
     reload: () => call("POST", `${at}/refresh`, {}),
     evaluate,
-    async tap(x, y) {
-      const finger = { type: "pointer", id: "finger", parameters: { pointerType: "touch" }, actions: [
-        { type: "pointerMove", x: Math.round(x), y: Math.round(y), origin: "viewport" },
-        { type: "pointerDown", button: 0 }, { type: "pointerUp", button: 0 }] };
-      await call("POST", `${at}/actions`, { actions: [finger] });
+    touchscreen: {
+      async tap(x, y) {
+        const finger = {
+          type: "pointer",
+          id: "finger",
+          parameters: { pointerType: "touch" },
+          actions: [
+            { type: "pointerMove", x: Math.round(x), y: Math.round(y), origin: "viewport" },
+            { type: "pointerDown", button: 0 },
+            { type: "pointerUp", button: 0 },
+          ],
+        };
+        await call("POST", `${at}/actions`, { actions: [finger] });
+      },
     },
     screenshot: async () => Buffer.from(await call("GET", `${at}/screenshot`), "base64"),
     lines: () => evaluate(() => (window.tapfallProbe ? window.tapfallProbe.lines : [])),
