@@ -1,7 +1,7 @@
 // The game in every browser engine that Debian ships: the same scenarios in Chromium, WebKit and
 // Gecko, each through its driver in engines/ behind one small face (open a profile; goto,
-// reload, evaluate, touchscreen.tap, screenshot, lines, offline, close). Every page is served with probe.js
-// first, which reports each script error, file not loaded, console error and refusal of the
+// reload, evaluate, touchscreen.tap, screenshot, lines, offline, close). Every page is served
+// with probe.js first, which reports each script error, file not loaded, console error and refusal of the
 // page's Content-Security-Policy to the server; a scenario fails on any. The scenarios of an
 // engine share one browser, in order: the start, the tap into the game, a reload, a
 // navigation away and back, the offline visit. Where an engine's driver cannot play one, the
@@ -96,8 +96,9 @@ for (const engine of [chromium, webkit, gecko].filter((e) => chosen.includes(e.n
         return window.tapfallInlineRan === true;
       });
       assert.equal(ran, false, "an inline script ran");
-      await waitFor("the refusal's report", () => server.problems.some((p) => p.includes("Content-Security-Policy")), 5000);
-      problems();
+      const refusal = (p) => p.includes("Content-Security-Policy refused") && p.includes("script-src");
+      await waitFor("the refusal's report", () => server.problems.some(refusal), 5000);
+      assert.deepEqual(problems().filter((p) => !refusal(p)), []);
     });
 
     test("a tap on the start button enters the game, and the sound starts with it", async (t) => {

@@ -5,13 +5,18 @@
 // mouse press and release: the game takes it as a tap, and the page as a gesture that may start
 // the sound (a touch event made by a script would reach the game too, but starts no sound).
 import { spawn } from "node:child_process";
+import fs from "node:fs";
 import net from "node:net";
 import { startVirtualScreen } from "./virtual-screen.mjs";
 
 export const name = "WebKit";
 export const cannotGoOffline = "WebDriver gives no way to take the network away from WebKitGTK";
 
-const miniBrowser = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
+// Under the WebKitGTK library's folder of the machine's architecture.
+const miniBrowser = fs
+  .readdirSync("/usr/lib")
+  .map((arch) => `/usr/lib/${arch}/webkit2gtk-4.1/MiniBrowser`)
+  .find((file) => fs.existsSync(file));
 
 function freePort() {
   return new Promise((resolve) => {
@@ -24,6 +29,7 @@ function freePort() {
 
 // The profile folder is not used: every WebDriver session of MiniBrowser has a fresh one.
 export async function open() {
+  if (!miniBrowser) throw new Error("no MiniBrowser: tools/setup --web installs webkit2gtk-driver");
   const screen = await startVirtualScreen();
   const port = await freePort();
   const driver = spawn("WebKitWebDriver", [`--port=${port}`], {
