@@ -36,6 +36,8 @@ export async function open() {
     env: { ...process.env, DISPLAY: screen.display, GDK_SCALE: "3" },
     stdio: "ignore",
   });
+  let failed = null; // the driver could not be started
+  driver.once("error", (e) => (failed = e));
   const stop = () => {
     driver.kill();
     screen.stop();
@@ -61,6 +63,7 @@ export async function open() {
         });
         break;
       } catch (e) {
+        if (failed) throw failed;
         if (tries > 50 || e.cause?.code !== "ECONNREFUSED") throw e;
         await new Promise((r) => setTimeout(r, 100));
       }
