@@ -61,7 +61,7 @@ export function metaPolicy(html) {
 }
 
 // The file an address names inside the folder, or null when it names nothing there.
-function fileFor(folder, address) {
+export function fileFor(folder, address) {
   let name;
   try {
     name = decodeURIComponent(new URL(address, "http://site").pathname);
@@ -94,7 +94,8 @@ function chooseCopy(file, stat, acceptEncoding) {
   return { file, stat, coding: null };
 }
 
-function handle(folder, request, response) {
+// Answers one request for a file of the folder (an absolute path).
+export function answer(folder, request, response) {
   if (request.method !== "GET" && request.method !== "HEAD") {
     response.writeHead(405, { Allow: "GET, HEAD" }).end();
     return;
@@ -134,7 +135,7 @@ function handle(folder, request, response) {
 // Serves the folder on host:port (port 0: a free one); resolves to the listening server.
 export function serveSite(folder, { host = "127.0.0.1", port = 0 } = {}) {
   const root = path.resolve(folder);
-  const server = http.createServer((request, response) => handle(root, request, response));
+  const server = http.createServer((request, response) => answer(root, request, response));
   return new Promise((resolve, reject) => {
     server.once("error", reject);
     server.listen(port, host, () => resolve(server));

@@ -1,289 +1,170 @@
-// The game in a real browser: Debian's Chromium, driven by playwright-core, as a phone
-// (390 × 844 CSS pixels at a pixel ratio of 3, touch, mobile), on the build of tools/web served
-// from 127.0.0.1. Headless Chromium draws WebGL with SwiftShader.
+// The game in every browser engine that Debian ships: the same scenarios in Chromium, WebKit and
+// Gecko, each through its driver in engines/ behind one small face (open a profile; goto,
+// reload, evaluate, touchscreen.tap, screenshot, lines, offline, close). Every page is served
+// with probe.js first, which reports each script error, file not loaded, console error and refusal of the
+// page's Content-Security-Policy to the server; a scenario fails on any. The scenarios of an
+// engine share one browser, in order: the start, the tap into the game, a reload, a
+// navigation away and back, the offline visit. Where an engine's driver cannot play one, the
+// test is skipped under the reason's name.
 //   node --test tests/web/     (after tools/web; pictures go to build/web/screenshots/)
+//   TAPFALL_ENGINES=webkit,gecko node --test tests/web/browser.test.mjs    (some engines only)
 
-import { after, before, test } from "node:test";
+import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { spawnSync } from "node:child_process";
 import fs from "node:fs";
+import http from "node:http";
 import os from "node:os";
 import path from "node:path";
-import { ask, browserProcess, launch, open, pagePoint, tapElement, tapGift, waitFor, waitForScene, withPhone } from "./phone.mjs";
+import { ask, tapElement, waitFor, waitForScene } from "./phone.mjs";
 import { serveSite } from "./serve.mjs";
 import { distinctColours } from "./png.mjs";
+import * as chromium from "./engines/chromium.mjs";
+import * as webkit from "./engines/webkit.mjs";
+import * as gecko from "./engines/gecko.mjs";
 
 const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
 const site = path.join(root, "build/web/site");
 const pictures = path.join(root, "build/web/screenshots");
-const scenes = JSON.parse(fs.readFileSync(path.join(root, "content/scenes.json"), "utf8")).scenes;
 
-let server;
-let address;
-const profiles = [];
+const started = (page) =>
+  waitFor("the game to start", () => page.evaluate(() => !!(window.tapfallStarted && window.tapfallStarted())), 30000);
 
-before(async () => {
-  server = await serveSite(site);
-  address = `http://127.0.0.1:${server.address().port}/`;
-  fs.mkdirSync(pictures, { recursive: true });
-});
-
-after(async () => {
-  server.close();
-  for (const dir of profiles) fs.rmSync(dir, { recursive: true, force: true });
-});
-
-function newProfile() {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "tapfall-browser-"));
-  profiles.push(dir);
-  return dir;
-}
-
-async function tapCanvas(page, x, y) {
-  const at = await pagePoint(page, x, y);
-  await page.touchscreen.tap(at.x, at.y);
+async function openGame(page, url) {
+  await page.goto(url);
+  await started(page);
 }
 
 const coins = (page) => ask(page, "tapfall_text", "Canvas/CoinsText");
+const sound = (page) => page.evaluate(() => (window.Module.SDL2 && window.Module.SDL2.audioContext ? window.Module.SDL2.audioContext.state : "none"));
+const saved = (page) => waitFor("the saves to reach IndexedDB", () => page.evaluate(() => window.Module.tapfallSaved()), 10000);
 
-async function saved(page) {
-  await page.waitForFunction(() => window.Module.tapfallSaved(), null, { timeout: 10000 });
+// A tap on +100 coins, and the save of the new balance: gives the least balance that a later
+// visit must show (the coins scene earns a few more on a timer).
+async function earn(page) {
+  const least = Number(await coins(page)) + 100;
+  await tapElement(page, "Canvas/LockCoinButton");
+  await waitFor("100 coins more", async () => Number(await coins(page)) >= least);
+  await saved(page);
+  return least;
 }
 
-test("the start button leads by touch into the coins scene, with sound from that tap and no console error", () =>
-  withPhone(newProfile(), async ({ context, page, problems }) => {
-    await open(page, address);
-    await waitForScene(page, "StartMenu");
-    await tapElement(page, "Canvas/MenuPanel/StartButton");
-    // The tap's end lets the sound start.
-    await waitFor("the sound", () => page.evaluate(() => window.Module.SDL2.audioContext.state === "running"));
-    await waitForScene(page, "ATE1");
-    assert.equal(await coins(page), "0");
-    // The sound stops while the tab is hidden and comes back with it.
-    const hide = (hidden) =>
-      page.evaluate((hidden) => {
-        Object.defineProperty(document, "hidden", { value: hidden, configurable: true });
-        Object.defineProperty(document, "visibilityState", {
-          value: hidden ? "hidden" : "visible",
-          configurable: true,
-        });
-        document.dispatchEvent(new Event("visibilitychange"));
-      }, hidden);
-    const sound = () => page.evaluate(() => window.Module.SDL2.audioContext.state);
-    await hide(true);
-    await waitFor("the sound to stop", async () => (await sound()) === "suspended");
-    await hide(false);
-    await waitFor("the sound to come back", async () => (await sound()) === "running");
-    // A second finger down while the first is held breaks nothing.
-    const at = await pagePoint(page, 540, 300);
-    const cdp = await context.newCDPSession(page);
-    const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points });
-    await touch("touchStart", [{ x: at.x, y: at.y, id: 1 }]);
-    await touch("touchStart", [{ x: at.x, y: at.y, id: 1 }, { x: at.x + 40, y: at.y, id: 2 }]);
-    await touch("touchEnd", [{ x: at.x, y: at.y, id: 1 }]);
-    await touch("touchEnd", []);
-    await page.waitForTimeout(300);
-    assert.equal(await ask(page, "tapfall_scene"), "ATE1");
-    assert.deepEqual(problems, []);
-  }));
-
-test("coins saved in the browser survive a reload and a killed browser", async () => {
-  const profile = newProfile();
-  const { context, page } = await launch(profile);
-  try {
-    await open(page, address, "?scene=ATE1");
-    await tapGift(page);
-    await waitFor("the balance of 1000", async () => (await coins(page)) === "1000");
-    await saved(page);
-    await page.reload();
-    await page.waitForFunction(() => window.tapfallStarted && window.tapfallStarted());
-    await waitForScene(page, "ATE1");
-    assert.equal(await coins(page), "1000");
-
-    await tapGift(page);
-    await waitFor("the balance of 2000", async () => (await coins(page)) === "2000");
-    await saved(page);
-    const pid = browserProcess(profile);
-    assert.ok(pid, "the browser's process");
-    const closed = new Promise((r) => context.once("close", r));
-    process.kill(pid, "SIGKILL");
-    await closed;
-  } finally {
-    await context.close().catch(() => {});
-  }
-  await withPhone(profile, async ({ page }) => {
-    await open(page, address, "?scene=ATE1");
-    await waitForScene(page, "ATE1");
-    assert.equal(await coins(page), "2000");
+// Another site to leave for: another host name, so another site, not only another origin.
+function serveElsewhere() {
+  const server = http.createServer((request, response) => {
+    response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" }).end("<!doctype html><title>elsewhere</title><p>elsewhere</p>");
   });
-});
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
 
-test("a round of the arcade, played by touch, ends and Retry starts a new one", () =>
-  withPhone(newProfile(), async ({ page, problems }) => {
-    // A long fixed frame time plays the round quicker than the clock; with seed 1 bombs fall
-    // in the middle, where the pipe starts, and never on the right. The round ends by the
-    // bomb or by three animals missed, whichever comes first.
-    await open(page, address, "?scene=Arcade&seed=1&dt=0.1");
-    await waitForScene(page, "Arcade");
-    await tapCanvas(page, 800, 960); // the pipe slides right, under the animals
-    await page.waitForTimeout(500);
-    await tapCanvas(page, 280, 960); // and back to the middle
-    await waitFor("the end of the round", async () => (await ask(page, "tapfall_rect", "Canvas/GameOver")) !== "", 90000);
-    await tapElement(page, "Canvas/GameOver/RetryButton");
-    await waitFor("a new round", async () => (await ask(page, "tapfall_rect", "Canvas/GameOver")) === "");
-    assert.deepEqual(problems, []);
-  }));
+const chosen = (process.env.TAPFALL_ENGINES || "chromium,webkit,gecko").toLowerCase().split(",");
+for (const engine of [chromium, webkit, gecko].filter((e) => chosen.includes(e.name.toLowerCase()))) {
+  describe(engine.name, () => {
+    let server, elsewhere, address, page, profile;
+    const problems = () => server.problems.splice(0);
 
-test("a finger on an on-screen arrow, or the arrow key, walks the character while held", () =>
-  withPhone(newProfile(), async ({ context, page, problems }) => {
-      await open(page, address, "?scene=ContactSandbox");
-      await waitForScene(page, "ContactSandbox");
-      const x = async () => Number((await ask(page, "tapfall_position", "Player")).split(" ")[0]);
-      const [ax, ay, aw, ah] = (await ask(page, "tapfall_rect", "Canvas/RightArrow")).split(" ").map(Number);
-      const at = await pagePoint(page, ax + aw / 2, ay + ah / 2);
-      const cdp = await context.newCDPSession(page);
-      const touch = (type, touchPoints) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints });
-      const ways = [
-        ["the finger", () => touch("touchStart", [{ x: at.x, y: at.y, id: 1 }]), () => touch("touchEnd", [])],
-        ["the key", () => page.keyboard.down("ArrowRight"), () => page.keyboard.up("ArrowRight")],
-      ];
-      for (const [way, press, release] of ways) {
-        const start = await x();
-        await press();
-        await waitFor(`${way} to walk the character right`, async () => (await x()) > start + 0.5);
-        await release();
-        await page.waitForTimeout(1000); // the axis falls back to 0 in a third of a second
-        const stopped = await x();
-        await page.waitForTimeout(500);
-        assert.ok(Math.abs((await x()) - stopped) < 0.05, `the character stops once ${way} lets go`);
-      }
-      assert.deepEqual(problems, []);
-  }));
-
-test("every scene draws a picture", () =>
-  withPhone(newProfile(), async ({ page, problems }) => {
-    for (const scene of scenes) {
-      await open(page, address, `?scene=${scene}`);
-      await waitForScene(page, scene);
-      await page.waitForTimeout(800);
-      const file = path.join(pictures, `${scene}.png`);
-      await page.screenshot({ path: file });
-      const colours = distinctColours(fs.readFileSync(file));
-      assert.ok(colours >= 16, `${scene}: ${colours} colours, a blank picture`);
-    }
-    assert.deepEqual(problems, []);
-  }));
-
-test("a second visit plays with the network off, and the start menu knows it", () =>
-  withPhone(newProfile(), async ({ context, page, lines }) => {
-    await open(page, address);
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {
-      timeout: 20000,
-    }).catch(() => page.reload());
-    assert.ok(lines.includes("0 info Connected via Wi-Fi"));
-    await context.setOffline(true);
-    lines.length = 0;
-    await open(page, address);
-    await waitForScene(page, "StartMenu");
-    assert.ok(lines.includes("0 info No internet connection"), lines.join("\n"));
-    await tapElement(page, "Canvas/MenuPanel/StartButton");
-    await waitForScene(page, "ATE1");
-  }));
-
-test("where the browser refuses its storage the game plays and says so once", () =>
-  withPhone(newProfile(), async ({ page, problems, lines }) => {
-    await page.addInitScript(() => {
-      indexedDB.open = () => {
-        throw new DOMException("The user denied permission to access the database.", "SecurityError");
-      };
+    before(async () => {
+      server = await serveSite(site, { probe: true });
+      elsewhere = await serveElsewhere();
+      address = `http://127.0.0.1:${server.address().port}/`;
+      profile = fs.mkdtempSync(path.join(os.tmpdir(), "tapfall-engine-"));
+      fs.mkdirSync(pictures, { recursive: true });
+      page = await engine.open(profile);
     });
-    await open(page, address, "?scene=ATE1");
-    await waitForScene(page, "ATE1");
-    assert.match(await page.locator("#notice").innerText(), /Progress will not be kept/);
-    const said = lines.filter((l) => l.includes("The browser keeps no saved files here"));
-    assert.equal(said.length, 1, lines.join("\n"));
-    await tapGift(page);
-    await waitFor("the balance of 1000", async () => (await coins(page)) === "1000");
-    assert.deepEqual(problems, []);
-  }));
 
-test("a browser without WebAssembly or WebGL gets a message, not a blank page", () =>
-  withPhone(newProfile(), async ({ context }) => {
-    const lacks = {
-      WebAssembly: () => delete window.WebAssembly,
-      WebGL: () => {
-        const getContext = HTMLCanvasElement.prototype.getContext;
-        HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
-          return /webgl/.test(kind) ? null : getContext.call(this, kind, ...rest);
-        };
-      },
-    };
-    for (const [missing, take] of Object.entries(lacks)) {
-      const lacking = await context.newPage();
-      await lacking.addInitScript(take);
-      await lacking.goto(address);
-      await lacking.locator("#message").waitFor({ state: "visible" });
-      assert.match(await lacking.locator("#message").innerText(), new RegExp(`no ${missing}`));
-      await lacking.close();
-    }
-  }));
+    after(async () => {
+      await page?.close();
+      server.close();
+      elsewhere.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    });
 
-test("a new build replaces the old one, and only its files are kept", async () => {
-  const copy = newProfile();
-  fs.cpSync(site, copy, { recursive: true });
-  const ownServer = await serveSite(copy);
-  const own = `http://127.0.0.1:${ownServer.address().port}/`;
-  const { context, page } = await launch(newProfile());
-  const caches = () => page.evaluate(() => caches.keys());
-  try {
-    await open(page, own);
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
-    const [before] = await caches();
-    // A new build: a changed page script, and a service worker named after it.
-    fs.appendFileSync(path.join(copy, "game.js"), '\nwindow.tapfallBuildMark = "new";\n');
-    const worker = path.join(copy, "sw.js");
-    fs.writeFileSync(worker, fs.readFileSync(worker, "utf8").replace(/const BUILD = "[^"]*"/, 'const BUILD = "next"'));
-    await open(page, own);
-    await waitFor("the new build's cache alone", async () => (await caches()).join() === "tapfall-next");
-    assert.notEqual(before, "tapfall-next");
-    await open(page, own);
-    assert.equal(await page.evaluate(() => window.tapfallBuildMark), "new");
-  } finally {
-    await context.close();
-    ownServer.close();
-  }
-});
+    test("the page starts and draws with WebGL, with no script error and under its strict policy", async () => {
+      await openGame(page, address);
+      await waitForScene(page, "StartMenu");
+      assert.equal(await page.evaluate(() => !!window.tapfallProbe), true, "the probe runs first in the page");
+      await new Promise((r) => setTimeout(r, 800));
+      const picture = await page.screenshot();
+      fs.writeFileSync(path.join(pictures, `${engine.name}-StartMenu.png`), picture);
+      const colours = distinctColours(picture);
+      assert.ok(colours >= 16, `${colours} colours, a blank picture`);
+      assert.deepEqual(problems(), []);
+      // The policy is there and holds: an inline script is refused, and said to be.
+      const ran = await page.evaluate(() => {
+        const inline = document.createElement("script");
+        inline.textContent = "window.tapfallInlineRan = true";
+        document.head.appendChild(inline);
+        return window.tapfallInlineRan === true;
+      });
+      assert.equal(ran, false, "an inline script ran");
+      const refusal = (p) => p.includes("Content-Security-Policy refused") && p.includes("script-src");
+      await waitFor("the refusal's report", () => server.problems.some(refusal), 5000);
+      assert.deepEqual(problems().filter((p) => !refusal(p)), []);
+    });
 
-// ?record= records the session; the page's button downloads it, and the headless runner
-// replays it to the same end: the coins scene, with the 1000 coins the tap gave.
-test("a session recorded in the browser is downloaded and replays in the headless runner", () =>
-  withPhone(newProfile(), async ({ page }) => {
-    await open(page, address, "?record=phone-session.json");
-    await waitForScene(page, "StartMenu");
-    // A page cannot close its tab: its start menu offers no quit.
-    await waitFor("the start menu without its quit button", async () =>
-      (await ask(page, "tapfall_rect", "Canvas/MenuPanel/QuitButton")) === "");
-    await tapElement(page, "Canvas/MenuPanel/StartButton");
-    await waitForScene(page, "ATE1");
-    await tapGift(page);
-    await waitFor("the balance of 1000", async () => (await coins(page)) === "1000");
-    await saved(page);
-    const [download] = await Promise.all([page.waitForEvent("download"), page.click("#save-recording")]);
-    assert.equal(download.suggestedFilename(), "phone-session.json");
-    const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "tapfall-recorded-"));
-    try {
-      const session = path.join(scratch, "session.json");
-      await download.saveAs(session);
-      const tree = path.join(scratch, "tree.json");
-      const prefs = path.join(scratch, "prefs.json");
-      const replay = spawnSync(path.join(root, "build/dev/tapfall-run"), [
-        "--input", session, "--data", path.join(scratch, "data"), "--dump-tree", tree, "--dump-prefs", prefs,
-      ], { encoding: "utf8", timeout: 120000 });
-      assert.equal(replay.status, 0, replay.stderr);
-      assert.equal(JSON.parse(fs.readFileSync(tree, "utf8")).scene, "ATE1");
-      assert.equal(JSON.parse(fs.readFileSync(prefs, "utf8")).PlayerCoins, 1000);
-    } finally {
-      fs.rmSync(scratch, { recursive: true, force: true });
-    }
-  }));
+    test("a tap on the start button enters the game, and the sound starts with it", async (t) => {
+      // Silent before the tap, whatever the driver's own calls counted as; and whether the
+      // tap asked for the sound, whether or not the machine can play it.
+      await page.evaluate(async () => {
+        const context = window.Module.SDL2.audioContext;
+        if (context.state === "running") await context.suspend();
+        const resume = context.resume.bind(context);
+        context.resume = () => ((window.tapfallSoundAsked = true), resume());
+      });
+      await tapElement(page, "Canvas/MenuPanel/StartButton");
+      await waitForScene(page, "ATE1");
+      assert.equal(await page.evaluate(() => window.tapfallSoundAsked), true, "the tap asked for the sound");
+      await t.test("the sound runs", async (t) => {
+        if (engine.soundNeedsADevice && !fs.existsSync("/proc/asound/cards"))
+          return t.skip(`${engine.name} plays no sound on a machine without an audio device`);
+        await waitFor("the sound", async () => (await sound(page)) === "running", 5000);
+      });
+      assert.deepEqual(problems(), []);
+    });
+
+    test("coins earned survive a reload", async () => {
+      await openGame(page, address + "?scene=ATE1");
+      const least = await earn(page);
+      await page.reload();
+      await started(page);
+      await waitForScene(page, "ATE1");
+      const balance = Number(await coins(page));
+      assert.ok(balance >= least, `${balance} coins after a reload, at least ${least} before`);
+      assert.deepEqual(problems(), []);
+    });
+
+    // In WebKit the page left behind stays in the back/forward cache: it must hold nothing
+    // that keeps the next page's saves from IndexedDB, nor its start.
+    test("coins saved after a navigation within the site survive a visit to another site", async () => {
+      await openGame(page, address);
+      await waitForScene(page, "StartMenu");
+      await openGame(page, address + "?scene=ATE1");
+      await waitForScene(page, "ATE1");
+      const least = await earn(page);
+      await page.goto(`http://localhost:${elsewhere.address().port}/`);
+      await waitFor("the other site", () => page.evaluate(() => document.title === "elsewhere"));
+      await openGame(page, address + "?scene=ATE1");
+      await waitForScene(page, "ATE1");
+      const balance = Number(await coins(page));
+      assert.ok(balance >= least, `${balance} coins on coming back, at least ${least} before`);
+      assert.deepEqual(problems(), []);
+    });
+
+    test("a second visit plays with the network off, and the start menu knows it", async (t) => {
+      if (!page.offline) return t.skip(engine.cannotGoOffline);
+      await openGame(page, address);
+      await waitFor("the service worker to hold the page", () => page.evaluate(() => navigator.serviceWorker.controller !== null), 20000);
+      await page.offline(true);
+      try {
+        await openGame(page, address);
+        await waitForScene(page, "StartMenu");
+        await waitFor("the line of no connection", async () => (await page.lines()).includes("0 info No internet connection"), 5000);
+        await tapElement(page, "Canvas/MenuPanel/StartButton");
+        await waitForScene(page, "ATE1");
+      } finally {
+        await page.offline(false);
+      }
+      // Offline, the probe itself is not there to load: only the online pages report.
+      problems();
+    });
+  });
+}

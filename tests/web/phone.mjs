@@ -28,6 +28,8 @@ export async function launch(profile, { executablePath, args = [] } = {}) {
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: executablePath || execFileSync("sh", ["-c", "command -v chromium"]).toString().trim(),
     headless: true,
+    // Chromium's own sandbox, which a browser run as root cannot have.
+    chromiumSandbox: process.getuid() !== 0,
     args: [...chromiumArgs, ...args],
     ...phone,
   });
@@ -60,7 +62,8 @@ export async function open(page, address, query = "") {
   });
 }
 
-// One of the game's answers to the console (platform/web/inspection.h).
+// One of the game's answers to the console (platform/web/inspection.h); `page` is playwright's
+// or any engine's of engines/, which evaluate alike.
 export function ask(page, fn, ...args) {
   return page.evaluate(
     ([fn, args]) => window.Module.ccall(fn, "string", args.map(() => "string"), args),
@@ -68,10 +71,18 @@ export function ask(page, fn, ...args) {
   );
 }
 
+// Asks `check` every tenth of a second until it is true; a page between two documents may
+// answer with an error meanwhile, which is said if the wait ends in vain.
 export async function waitFor(what, check, timeout = 20000) {
   const end = Date.now() + timeout;
-  while (!(await check())) {
-    if (Date.now() > end) assert.fail(`waited in vain for ${what}`);
+  let last = null;
+  for (;;) {
+    try {
+      if (await check()) return;
+    } catch (e) {
+      last = e;
+    }
+    if (Date.now() > end) assert.fail(`waited in vain for ${what}` + (last ? ` (${last.message})` : ""));
     await new Promise((r) => setTimeout(r, 100));
   }
 }
@@ -82,16 +93,19 @@ export async function waitForScene(page, name, timeout = 20000) {
 }
 
 // A point of the 1080 × 1920 canvas (y up) in the page's CSS pixels, through the letterbox.
-export async function pagePoint(page, x, y) {
-  const box = await page.locator("#canvas").boundingBox();
-  const scale = Math.min(box.width / 1080, box.height / 1920);
-  const left = box.x + (box.width - 1080 * scale) / 2;
-  const top = box.y + (box.height - 1920 * scale) / 2;
-  return { x: left + x * scale, y: top + (1920 - y) * scale };
+export function pagePoint(page, x, y) {
+  return page.evaluate(([x, y]) => {
+    const box = document.getElementById("canvas").getBoundingClientRect();
+    const scale = Math.min(box.width / 1080, box.height / 1920);
+    const left = box.left + (box.width - 1080 * scale) / 2;
+    const top = box.top + (box.height - 1920 * scale) / 2;
+    return { x: left + x * scale, y: top + (1920 - y) * scale };
+  }, [x, y]);
 }
 
 // A tap of a finger on the middle of the UI element at `objectPath`, where it lies on the screen
-// (an element anchored to the screen's edge is not at its place on the letterboxed canvas).
+// (an element anchored to the screen's edge is not at its place on the letterboxed canvas);
+// `page` is playwright's or any engine's of engines/, whose touchscreen taps alike.
 export async function tapElement(page, objectPath) {
   let rect = "";
   await waitFor(`${objectPath} to be shown`, async () => {
@@ -99,7 +113,10 @@ export async function tapElement(page, objectPath) {
     return rect !== "";
   });
   const [x, y, w, h, screenWidth, screenHeight] = rect.split(" ").map(Number);
-  const box = await page.locator("#canvas").boundingBox();
+  const box = await page.evaluate(() => {
+    const r = document.getElementById("canvas").getBoundingClientRect();
+    return { x: r.left, y: r.top, width: r.width, height: r.height };
+  });
   await page.touchscreen.tap(
     box.x + ((x + w / 2) * box.width) / screenWidth,
     box.y + ((screenHeight - y - h / 2) * box.height) / screenHeight,
