@@ -222,10 +222,10 @@ TimedEvent readEvent(const json& e, const std::string& where) {
     TimedEvent out;
     out.frame = e["frame"].get<std::int64_t>();
     if (e.size() != 2)
-        throw BadArguments(
-            where + ": give \"frame\" and exactly one of tap, down, move, up, click, "
-                    "press, release, axis, clock, call, set, place, dt, screen, reachability, "
-                    "start");
+        throw BadArguments(where +
+                           ": give \"frame\" and exactly one of tap, down, move, up, click, "
+                           "press, release, key, axis, clock, call, set, place, dt, screen, "
+                           "reachability, start");
     for (const auto& [key, v] : e.items()) {
         if (key == "frame") continue;
         const std::string at = where + ", \"" + key + "\"";
@@ -245,7 +245,11 @@ TimedEvent readEvent(const json& e, const std::string& where) {
             out.events.push_back(input::Press{readPath(v, at)});
         else if (key == "release")
             out.events.push_back(input::Release{readPath(v, at)});
-        else if (key == "axis") {
+        else if (key == "key") {
+            if (!v.is_string() || !isKeyName(v.get<std::string>()))
+                throw BadArguments(at + ": expected a key: Left, Right, Up, Down, Space or Enter");
+            out.events.push_back(input::Key{v.get<std::string>()});
+        } else if (key == "axis") {
             if (!v.is_object() || v.empty())
                 throw BadArguments(at + ": expected {\"Horizontal\": h, \"Vertical\": v}");
             for (const auto& [name, value] : v.items()) {
@@ -498,6 +502,8 @@ std::string event(std::int64_t frame, const InputEvent& event) {
                 return line(frame, "release", e.path);
             else if constexpr (std::is_same_v<E, input::Axis>)
                 return line(frame, "axis", ordered{{e.name, static_cast<double>(e.value)}});
+            else if constexpr (std::is_same_v<E, input::Key>)
+                return line(frame, "key", e.name);
             else if constexpr (std::is_same_v<E, input::Call>) {
                 ordered call{{"object", e.path}, {"script", e.script}, {"op", e.op}};
                 if (!std::holds_alternative<std::monostate>(e.arg)) call["arg"] = callArg(e.arg);

@@ -14,6 +14,8 @@ namespace tapfall {
 void PipeScript::describe(ClassBuilder<PipeScript>& c) {
     c.field("animalTag", &PipeScript::animalTag);
     c.field("clips", &PipeScript::clips);
+    c.op("SlideLeft", &PipeScript::SlideLeft);
+    c.op("SlideRight", &PipeScript::SlideRight);
 }
 TAPFALL_REGISTER(PipeScript)
 
@@ -24,23 +26,37 @@ void PipeScript::onStart() {
 void PipeScript::onFrame() {
     if (input().pointerWentDown() && !GameManager::instance(game())->isGameOver) TapRule();
     // During a slide the routine places the pipe after this check, so the wrap waits for the
-    // end of the slide.
+    // end of the slide. The wrap goes round by the whole width of the ring of lanes, so that a
+    // pipe on a lane lands on the lane at the other edge: 6 becomes -4.5, -6 becomes 4.5.
     if (transform().position().x > kWrap)
-        transform().setPosition({-kWrap, transform().position().y, 0});
+        transform().setPosition(
+            {transform().position().x - 2 * kWrap, transform().position().y, 0});
     if (transform().position().x < -kWrap)
-        transform().setPosition({kWrap, transform().position().y, 0});
+        transform().setPosition(
+            {transform().position().x + 2 * kWrap, transform().position().y, 0});
 }
 
 void PipeScript::TapRule() {
-    // The whole screen counts, on-screen buttons included; the middle pixel column does not.
+    // A tap on a button is the button's, not the pipe's.
+    if (input().buttonWentDownOn()) return;
+    // The rest of the screen counts; the middle pixel column does not.
     const int width = static_cast<int>(input().screenWidth());
     const auto half = static_cast<float>(width / 2);
     const float x = input().pointerPosition().x;
-    const Vec3 at = transform().position();
     if (0 < x && x < half)
-        startRoutine(Move(at, {at.x - kStep, at.y, 0}, kMoveSeconds));
+        SlideLeft();
     else if (half < x && x < static_cast<float>(width))
-        startRoutine(Move(at, {at.x + kStep, at.y, 0}, kMoveSeconds));
+        SlideRight();
+}
+
+void PipeScript::SlideLeft() {
+    const Vec3 at = transform().position();
+    startRoutine(Move(at, {at.x - kStep, at.y, 0}, kMoveSeconds));
+}
+
+void PipeScript::SlideRight() {
+    const Vec3 at = transform().position();
+    startRoutine(Move(at, {at.x + kStep, at.y, 0}, kMoveSeconds));
 }
 
 Routine PipeScript::Move(Vec3 from, Vec3 to, float duration) {

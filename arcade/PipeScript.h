@@ -17,6 +17,10 @@ namespace tapfall {
 
 class PipeScript : public Script {
 public:
+    // One slide of the tap rule, for other scripts and for buttons: dropped during a slide.
+    void SlideLeft();
+    void SlideRight();
+
     void onStart() override;
     void onFrame() override;
     void onTriggerEnter(SceneObject& other) override;

@@ -17,6 +17,16 @@ float Input::axis(std::string_view name) const {
     return std::clamp(value + heldAxisValue(heldElement_.get(), name), -1.0f, 1.0f);
 }
 
+bool isKeyName(std::string_view name) {
+    for (const char* known : {"Left", "Right", "Up", "Down", "Space", "Enter"})
+        if (name == known) return true;
+    return false;
+}
+
+bool Input::keyWentDown(std::string_view name) const {
+    return std::find(keysDown_.begin(), keysDown_.end(), name) != keysDown_.end();
+}
+
 void Input::setScreenSize(float width, float height) {
     canvas_.screenWidth = width;
     canvas_.screenHeight = height;
@@ -25,6 +35,8 @@ void Input::setScreenSize(float width, float height) {
 void Input::beginFrame() {
     wentDown_ = false;
     wentUp_ = false;
+    downButton_ = {};
+    keysDown_.clear();
 }
 
 void Input::problem(const std::string& what) const {
@@ -61,6 +73,21 @@ Button* buttonOf(const SceneObject* element) {
     for (const SceneObject* o = element; o; o = o->parent())
         if (auto* button = o->getComponent<Button>()) return button;
     return nullptr;
+}
+
+// The active buttons whose key is `name`, in tree order.
+std::vector<Ref<Button>> buttonsWithKey(Game& game, const std::string& name) {
+    std::vector<Ref<Button>> found;
+    auto visit = [&](auto& self, SceneObject& o) -> void {
+        if (!o.activeInHierarchy()) return;
+        if (auto* button = o.getComponent<Button>(); button && button->key == name)
+            found.emplace_back(*button);
+        for (SceneObject* c : o.children())
+            self(self, *c);
+    };
+    for (SceneObject* root : game.roots())
+        visit(visit, *root);
+    return found;
 }
 
 // The object whose collider is first along the main camera's ray through the point: a 3D
@@ -141,6 +168,7 @@ void Input::apply(Game& game, const InputEvent& event) {
                 held_ = true;
                 const SceneObject* element = uiElementAt(game, canvas_, e.at);
                 pressedButton_ = buttonOf(element);
+                downButton_ = pressedButton_;
                 heldElement_ = element;
                 // What is on the UI takes the press before the world behind it.
                 pressedObject_ = element ? nullptr
@@ -178,6 +206,11 @@ void Input::apply(Game& game, const InputEvent& event) {
                 if (o) pointerStep(game, *o, false);
             } else if constexpr (std::is_same_v<E, input::Axis>) {
                 axes_[e.name] = e.value;
+            } else if constexpr (std::is_same_v<E, input::Key>) {
+                keysDown_.push_back(e.name);
+                // Found first: a click may change the tree.
+                for (const Ref<Button>& button : buttonsWithKey(game, e.name))
+                    if (Button* b = button.get()) b->click();
             } else if constexpr (std::is_same_v<E, input::Call>) {
                 SceneObject* o = objectAt(e.path);
                 if (!o) return;

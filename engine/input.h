@@ -43,6 +43,10 @@ struct Axis {
     std::string name;
     float value = 0;
 };
+// A key of the keyboard pressed (gone down), by one of the names of isKeyName.
+struct Key {
+    std::string name;
+};
 // A public operation called as a button binding would call it: with `arg` when it takes
 // no argument or one, with `args` when it takes more.
 struct Call {
@@ -71,9 +75,12 @@ struct Place {
 };
 } // namespace input
 
-using InputEvent =
-    std::variant<input::PointerDown, input::PointerMove, input::PointerUp, input::Click,
-                 input::Press, input::Release, input::Axis, input::Call, input::Set, input::Place>;
+using InputEvent = std::variant<input::PointerDown, input::PointerMove, input::PointerUp,
+                                input::Click, input::Press, input::Release, input::Axis,
+                                input::Call, input::Set, input::Place, input::Key>;
+
+// The keys the game knows by name: "Left", "Right", "Up", "Down", "Space" and "Enter".
+bool isKeyName(std::string_view name);
 
 class Input {
 public:
@@ -84,9 +91,14 @@ public:
     Vec2 pointerPosition() const { return position_; }
     // The button the held pointer went down on (drawn pressed), or nullptr.
     const Button* pressedButton() const { return pressedButton_.get(); }
+    // The button the pointer went down on in this frame, whether or not it is still held.
+    const Button* buttonWentDownOn() const { return downButton_.get(); }
     // The axis' last event value plus the on-screen controls held (OnScreenAxis), limited
     // to -1..1.
     float axis(std::string_view name) const;
+    // Whether the key of that name went down in this frame. A key going down also clicks every
+    // button whose `key` it is.
+    bool keyWentDown(std::string_view name) const;
     float screenWidth() const { return canvas_.screenWidth; }
     float screenHeight() const { return canvas_.screenHeight; }
     const Canvas& canvas() const { return canvas_; }
@@ -113,10 +125,12 @@ private:
 
     std::vector<InputEvent> queued_;
     std::map<std::string, float, std::less<>> axes_;
+    std::vector<std::string> keysDown_; // this frame's
     Canvas canvas_;
     Vec2 position_;
     bool wentDown_ = false, wentUp_ = false, held_ = false;
     Ref<Button> pressedButton_;
+    Ref<Button> downButton_;
     Ref<SceneObject> pressedObject_;
     Ref<const SceneObject> heldElement_; // the UI element the held pointer went down on
     std::function<void(const std::string&)> report_;

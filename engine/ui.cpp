@@ -38,6 +38,7 @@ void Button::describe(ClassBuilder<Button>& c) {
     c.field("interactable", &Button::interactable);
     c.field("color", &Button::color);
     c.field("onClick", &Button::onClick);
+    c.field("key", &Button::key);
 }
 TAPFALL_REGISTER(Button)
 

@@ -62,6 +62,7 @@ public:
     bool interactable = true;
     Color color{1, 1, 1, 1};
     std::vector<ClickBinding> onClick;
+    std::string key; // a key of the keyboard that clicks it too (input.h's key names); "" none
 
     // A listener added by a script; it is dropped once its owner is destroyed.
     void addListener(Component& owner, std::function<void()> listener);

@@ -19,6 +19,26 @@ constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 std::string sdlError(const std::string& what) {
     return what + ": " + SDL_GetError();
 }
+
+// The game's name of a key (engine/input.h), or nullptr for one the game does not know.
+const char* keyName(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_LEFT:
+        return "Left";
+    case SDLK_RIGHT:
+        return "Right";
+    case SDLK_UP:
+        return "Up";
+    case SDLK_DOWN:
+        return "Down";
+    case SDLK_SPACE:
+        return "Space";
+    case SDLK_RETURN:
+        return "Enter";
+    default:
+        return nullptr;
+    }
+}
 } // namespace
 
 Player::Player(Game& game, PlayerSettings settings) : game_(game), settings_(std::move(settings)) {
@@ -126,6 +146,9 @@ void Player::handleEvents(double dt) {
             break;
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_ESCAPE) game_.device().quit();
+            // A held key repeats; only its first press counts.
+            if (const char* name = keyName(e.key.keysym.sym); name && !e.key.repeat)
+                game_.input().queue(input::Key{name});
             break;
         // SDL also turns touches into mouse events; the fingers are handled on their own.
         case SDL_MOUSEBUTTONDOWN:

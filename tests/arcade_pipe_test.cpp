@@ -4,6 +4,7 @@
 #include "arcade/CameraShake.h"
 #include "arcade/ObjectPooling.h"
 #include "arcade/PipeAnim.h"
+#include "arcade/PipeKeys.h"
 #include "arcade_play_fixture.h"
 #include "engine/animation.h"
 #include "engine/audio.h"
@@ -91,14 +92,48 @@ TEST_F(PipeTest, ATapDuringASlideIsDroppedAndASlideFinishesAfterTheGameEnds) {
     }
 }
 
-TEST_F(PipeTest, PastAnEdgeThePipeWrapsInTheFrameAfterItsSlideEnds) {
+TEST_F(PipeTest, ATapOnAButtonIsTheButtonsAndDoesNotMoveThePipe) {
+    SceneObject& object = game().createObject("Button");
+    UiRect rect;
+    rect.position = {-300, -60}; // 190 to 290 across, 850 to 950 up
+    object.setRect(rect);
+    game().input().setScreenSize(1080, 1920);
+    int clicks = 0;
+    Button& button = object.addComponent<Button>();
+    button.addListener(button, [&] { ++clicks; });
+    tap(240);
+    seconds(0.5);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(x(), 0);
+    tap(100); // beside the button
+    seconds(0.5);
+    EXPECT_EQ(x(), -1.5f);
+}
+
+TEST_F(PipeTest, TheArrowKeysSlideThePipeOnceAPressAndNotOnceTheGameIsOver) {
+    ASSERT_TRUE(pipe().getComponent<PipeKeys>());
+    game().input().queue(input::Key{"Right"});
+    frames(1);
+    game().input().queue(input::Key{"Right"}); // during the slide: dropped
+    seconds(0.5);
+    EXPECT_EQ(x(), 1.5f);
+    game().input().queue(input::Key{"Left"});
+    seconds(0.5);
+    EXPECT_EQ(x(), 0);
+    manager().isGameOver = true;
+    game().input().queue(input::Key{"Left"});
+    seconds(0.5);
+    EXPECT_EQ(x(), 0);
+}
+
+TEST_F(PipeTest, PastAnEdgeThePipeWrapsOntoTheLaneAtTheOtherEdgeInTheFrameAfterItsSlideEnds) {
     struct Case {
         float start;
         float tapAt;
         float end;
         float wrapped;
     };
-    const Case cases[] = {{4.5f, 800, 6, -5.25f}, {-4.5f, 200, -6, 5.25f}};
+    const Case cases[] = {{4.5f, 800, 6, -4.5f}, {-4.5f, 200, -6, 4.5f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start);
         open("Pipe");
@@ -114,7 +149,7 @@ TEST_F(PipeTest, PastAnEdgeThePipeWrapsInTheFrameAfterItsSlideEnds) {
         frames(1);
         EXPECT_EQ(pipe().position(), (Vec3{c.wrapped, -4, 0}));
         frames(30);
-        EXPECT_EQ(pipe().position(), (Vec3{c.wrapped, -4, 0})); // at the bound itself it stays
+        EXPECT_EQ(pipe().position(), (Vec3{c.wrapped, -4, 0}));
     }
 }
 

@@ -7,8 +7,9 @@
 // `time` 2, `timeReduce` 0.25, `minTime` 0.9 and milestones of 10, over four spawn points at
 // y = -6), "SixPoints" and "OnePoint" (the same with six points and one), and "Pipe" (the
 // manager, the pool, a camera shake on "Camera", and the pipe at (0, -4, 0.5) with the clips
-// sounds/catch.wav and sounds/over.wav and its child "Pipe/Anim"). Animals are tagged
-// "Animal", launched with a force from 600 to 649 and show sprites/look0.png or look1.png.
+// sounds/catch.wav and sounds/over.wav, the arrow keys' PipeKeys, and its child "Pipe/Anim").
+// Animals are tagged "Animal", launched with a force from 600 to 649 and show sprites/look0.png or
+// look1.png.
 
 #include "arcade/GameManager.h"
 #include "engine/audio.h"

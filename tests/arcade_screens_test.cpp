@@ -5,6 +5,7 @@
 #include "arcade/CameraShake.h"
 #include "arcade/FacebookShare.h"
 #include "arcade/GameManager.h"
+#include "arcade/ScorePop.h"
 #include "arcade/ShopScript.h"
 #include "arcade/VeltoAdsManager.h"
 #include "arcade/save_file.h"
@@ -341,6 +342,27 @@ TEST_F(ScreensTest, TheAdvertHookMarksItsMomentOncePerSceneAndCallsNoService) {
     frames(1);
     EXPECT_TRUE(passed());
     EXPECT_TRUE(takeLog().empty());
+}
+
+TEST_F(ScreensTest, AScorePopGrowsTheLabelAndItsTextWhenTheTextChangesAndShrinksBack) {
+    open();
+    SceneObject& score = game->createObject("Score");
+    UiRect rect;
+    rect.size = {400, 100};
+    score.setRect(rect);
+    TextLabel& label = score.addComponent<TextLabel>();
+    label.text = "0";
+    label.fontSize = 50;
+    score.addComponent<ScorePop>();
+    frames(5);
+    EXPECT_EQ(score.rect()->size, (Vec2{400, 100})); // its first text is no change
+    label.text = "1";
+    frames(8); // half of the pop's quarter of a second
+    EXPECT_GT(score.rect()->size.x, 500);
+    EXPECT_GT(label.fontSize, 62);
+    frames(16);
+    EXPECT_EQ(score.rect()->size, (Vec2{400, 100}));
+    EXPECT_EQ(label.fontSize, 50);
 }
 
 } // namespace

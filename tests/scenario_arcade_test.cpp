@@ -12,16 +12,24 @@
 namespace tapfall::testing {
 namespace {
 
-// With seed 1: a tap right of the middle slides the pipe from 0 to 1.5, under the green spawn
-// point, where the bomb never falls; a tap left of it in frame 5600 slides it back to 0 just
+// With seed 1: the round's lives are set aside (no animal is ever below the miss line), a tap
+// right of the middle slides the pipe from 0 to 1.5, under the green spawn point, where the
+// bomb never falls; a tap left of it in frame 5600 slides it back to 0 just
 // before the bomb falls there (94.4 s into the game); frame 5760 taps Retry.
 constexpr int kSlideUnderBomb = 5600;
 constexpr int kRetry = 5760;
 
 std::string taps(bool retry) {
-    std::string events = R"([{"frame": 5, "tap": [800, 960]}, {"frame": )" +
-                         std::to_string(kSlideUnderBomb) + R"(, "tap": [280, 960]})";
-    if (retry) events += R"(, {"frame": )" + std::to_string(kRetry) + R"(, "tap": [540, 864]})";
+    std::string events =
+        R"([{"frame": 1, "set": {"object": "Lives", "script": "ArcadeLives",)"
+        R"( "field": "missLine", "value": -100}}, {"frame": 5, "tap": [800, 960]},)"
+        R"( {"frame": )" +
+        std::to_string(kSlideUnderBomb) + R"(, "tap": [280, 960]})";
+    if (retry)
+        events += R"(, {"frame": )" + std::to_string(kRetry) +
+                  R"(, "tap": [540, 864]}, {"frame": )" + std::to_string(kRetry + 2) +
+                  R"(, "set": {"object": "Lives", "script": "ArcadeLives",)"
+                  R"( "field": "missLine", "value": -100}})";
     return events + "]";
 }
 

@@ -5,6 +5,7 @@
 #include "tests/runner_play.h"
 #include "tests/temp_dir.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -244,7 +245,11 @@ TEST(PlayerSide, TheArcadeShowsTheScoreWhilePlayingAndTheScoreAndTheBestAtGameOv
         SCOPED_TRACE(shape);
         TempDir data;
         const double width = std::stod(shape);
-        const std::string slides = R"([{"frame": 5, "tap": [)" + std::to_string(width * 0.74) +
+        // The round's lives set aside: no animal is ever below the miss line.
+        const std::string slides = R"([{"frame": 1, "set": {"object": "Lives", "script":)"
+                                   R"( "ArcadeLives", "field": "missLine", "value": -100}},)"
+                                   R"( {"frame": 5, "tap": [)" +
+                                   std::to_string(width * 0.74) +
                                    R"(, 960]}, {"frame": 5600, "tap": [)" +
                                    std::to_string(width * 0.26) + R"(, 960]}])";
         const auto arcade = [&](int frames, const std::string& input) {
@@ -624,6 +629,196 @@ TEST(PlayerSide, TheHubsBalanceCountsUpAndCoinsFlyToIt) {
     const Shot settled = playOn(fresh.path(), "1080x1920", "ATE1", 100, tap);
     EXPECT_EQ(settled.text("Canvas/Balance"), "100");
     EXPECT_FALSE(settled.shown("Canvas/FlyingCoins/Coin5"));
+}
+
+
+// The arcade with stakes: hearts that go with misses, taps on buttons that leave the pipe where
+// it is, the wrap onto the lanes, the coins of a round in the hub's balance, the points in the
+// shop.
+
+// The state `name` of the script `cls` on the object at `path`.
+json arcadeState(const Shot& shot, const std::string& path, const std::string& cls,
+                 const std::string& name) {
+    const json object = shot.at(path);
+    for (const json& d : object.at("details"))
+        if (d.at("class") == cls) return d.at("state").at(name);
+    return nullptr;
+}
+
+Shot playArcadeOn(const std::filesystem::path& data, const std::string& shape, int frames,
+                  const std::string& input = "[]") {
+    return {play(data, input,
+                 {"--content", kContent, "--scene", "Arcade", "--seed", "1", "--frames",
+                  std::to_string(frames), "--screen", shape})};
+}
+
+TEST(PlayerSide, AnArcadeRoundIsLostByMissesAsTheHeartsGo) {
+    for (const char* shape : kShapes) {
+        SCOPED_TRACE(shape);
+        TempDir data;
+        // The pipe stays in the middle, between the spawn points: every animal gets past it.
+        const Shot start = playArcadeOn(data.path(), shape, 60);
+        EXPECT_EQ(arcadeState(start, "Lives", "ArcadeLives", "livesLeft"), 3);
+        for (const char* heart : {"Heart0", "Heart1", "Heart2"})
+            EXPECT_TRUE(start.shown(std::string("Canvas/InGame/Hearts/") + heart));
+
+        const Shot one = playArcadeOn(data.path(), shape, 300);
+        EXPECT_EQ(arcadeState(one, "Lives", "ArcadeLives", "livesLeft"), 2);
+        EXPECT_TRUE(one.at("Canvas/InGame/Hearts/Heart1").at("active"));
+        EXPECT_FALSE(one.at("Canvas/InGame/Hearts/Heart2").at("active"));
+        EXPECT_FALSE(one.shown("Canvas/GameOver"));
+
+        // Long before the bomb first reaches the middle (22 s).
+        const Shot over = playArcadeOn(data.path(), shape, 900);
+        EXPECT_EQ(arcadeState(over, "Lives", "ArcadeLives", "livesLeft"), 0);
+        EXPECT_FALSE(over.at("Canvas/InGame/Hearts/Heart0").at("active"));
+        EXPECT_TRUE(over.shown("Canvas/GameOver"));
+        EXPECT_EQ(over.text("Canvas/GameOver/Reason"), "漏接了三只小动物 Three animals got away");
+        EXPECT_TRUE(over.at("Pipe").at("sounds").empty()); // no bomb
+    }
+}
+
+TEST(PlayerSide, ATapOnTheShopOrThePauseButtonDoesNotMoveThePipe) {
+    for (const char* shape : kShapes) {
+        SCOPED_TRACE(shape);
+        TempDir data;
+        const Shot layout = playArcadeOn(data.path(), shape, 1);
+        for (const char* button : {"Canvas/InGame/PauseButton", "Canvas/InGame/ShopButton"}) {
+            SCOPED_TRACE(button);
+            // Left, then right of the middle: the shop's button is on the left, pause's on the
+            // right, and a tap beside either would slide the pipe.
+            const Shot tapped =
+                playArcadeOn(data.path(), shape, 40, "[" + tapOn(layout, button, 10) + "]");
+            EXPECT_EQ(tapped.at("Pipe").at("position"), (json{0.0, -6.5, 0.0}));
+        }
+        const Shot paused = playArcadeOn(
+            data.path(), shape, 40, "[" + tapOn(layout, "Canvas/InGame/PauseButton", 10) + "]");
+        EXPECT_TRUE(paused.shown("Canvas/Blackout"));
+    }
+}
+
+TEST(PlayerSide, ThePipeStaysOnALaneWhenItWrapsAtEitherEdge) {
+    for (const char* shape : kShapes) {
+        SCOPED_TRACE(shape);
+        const double width = std::stod(shape);
+        for (const double side : {1.0, -1.0}) {
+            TempDir data;
+            const double x = side > 0 ? width * 0.8 : width * 0.2;
+            std::string taps = "[";
+            for (int i = 0; i < 5; ++i) // 1.5, 3, 4.5, 6 (round to -4.5), -3
+                taps += std::string(i ? ", " : "") + R"({"frame": )" + std::to_string(10 + 20 * i) +
+                        R"(, "tap": [)" + std::to_string(x) + ", 1500]}";
+            const Shot run = playArcadeOn(data.path(), shape, 150, taps + "]");
+            EXPECT_EQ(run.at("Pipe").at("position"), (json{-3.0 * side, -6.5, 0.0}));
+        }
+    }
+}
+
+TEST(PlayerSide, TheCoinsOfArcadeRoundsReachTheHubsBalanceAndThePointsTheShop) {
+    TempDir data;
+    const std::string store = (data.path() / "start.json").string();
+    { std::ofstream(store) << R"({"PlayerCoins": 500})"; }
+    // A round with the pipe under the green spawn point, lost by misses; back to the hub, where
+    // 100 coins are added; the arcade again from the hub's button (its CoinManager, kept alive
+    // with the manager, still holds the balance of the first round), a second round under the
+    // blue spawn point, and back.
+    // The visits to the hub are shorter than its timer's first credit.
+    const std::string input = R"([
+        {"frame": 5, "tap": [800, 1500]},
+        {"frame": 1000, "click": "Canvas/GameOver/HubButton"},
+        {"frame": 1080, "call": {"object": "CoinsManager", "script": "CoinsManager", "op": "AddCoins", "arg": 100}},
+        {"frame": 1090, "click": "Canvas/ArcadeButton"},
+        {"frame": 1350, "tap": [280, 1500]},
+        {"frame": 2600, "click": "Canvas/GameOver/HubButton"}
+    ])";
+    const Shot run{play(data.path(), input,
+                        {"--content", kContent, "--scene", "Arcade", "--seed", "1", "--frames",
+                         "2700", "--screen", "1080x1920", "--store", store})};
+    ASSERT_EQ(run.run.status, 0) << run.run.err;
+    ASSERT_EQ(run.run.tree.at("scene"), "ATE1");
+    const int points = run.run.prefs.at("ArcadePoints");
+    EXPECT_GE(points, 2); // a catch in each round at least
+    // Two coins a catch, one more a point at each round's end.
+    EXPECT_EQ(run.run.prefs.at("PlayerCoins"), 600 + 3 * points);
+    EXPECT_EQ(arcadeState(run, "CoinsManager", "CoinsManager", "playerCoins"),
+              run.run.prefs.at("PlayerCoins"));
+
+    // The next launch: the shop says how many points there are and what each look needs.
+    const std::string shop = R"([{"frame": 5, "click": "Canvas/InGame/ShopButton"},
+        {"frame": 20, "click": "Canvas/ShopPanel/FootballButton"}])";
+    const Shot open = playOn(data.path(), "1080x1920", "Arcade", 40, shop);
+    EXPECT_EQ(open.text("Canvas/ShopPanel/Points"), "积分 Points " + std::to_string(points));
+    EXPECT_EQ(open.text("Canvas/ShopPanel/FootballButton/Label"), "足球 Football · 100 分 pts");
+    EXPECT_EQ(open.text("Canvas/ShopPanel/NeedPointsMessage"),
+              "还差 " + std::to_string(100 - points) + " 分 " + std::to_string(100 - points) +
+                  " more points needed");
+}
+
+TEST(PlayerSide, ALookBoughtWithPointsIsOwnedAndComesBackAtTheNextLaunch) {
+    TempDir data;
+    const std::string store = (data.path() / "start.json").string();
+    { std::ofstream(store) << R"({"ArcadePoints": 150})"; }
+    const std::string buy = R"([{"frame": 5, "click": "Canvas/InGame/ShopButton"},
+        {"frame": 20, "click": "Canvas/ShopPanel/FootballButton"},
+        {"frame": 30, "click": "Canvas/ShopPanel/StarballButton"}])";
+    const Shot bought{
+        play(data.path(), buy,
+             {"--content", kContent, "--scene", "Arcade", "--frames", "40", "--store", store})};
+    ASSERT_EQ(bought.run.status, 0) << bought.run.err;
+    EXPECT_EQ(bought.run.prefs.at("ArcadePoints"), 50);
+    EXPECT_EQ(bought.text("Canvas/ShopPanel/Points"), "积分 Points 50");
+    EXPECT_EQ(bought.text("Canvas/ShopPanel/FootballButton/Label"),
+              "足球 Football · 使用中 In use");
+    EXPECT_EQ(bought.text("Canvas/ShopPanel/AnimalButton/Label"), "动物 Animals · 免费 Free");
+    EXPECT_EQ(bought.text("Canvas/ShopPanel/StarballButton/Label"),
+              "星星球 Star ball · 200 分 pts");
+    EXPECT_TRUE(bought.shown("Canvas/ShopPanel/NeedPointsMessage")); // the star ball: 150 short
+
+    // The next launch: the football is on the animals; the animals' own look costs nothing and
+    // the football, owned, is put on again at no cost.
+    const Shot next = playOn(data.path(), "1080x1920", "Arcade", 40, R"([
+        {"frame": 5, "click": "Canvas/InGame/ShopButton"},
+        {"frame": 10, "click": "Canvas/ShopPanel/AnimalButton"},
+        {"frame": 20, "click": "Canvas/InGame/ShopButton"},
+        {"frame": 25, "click": "Canvas/ShopPanel/FootballButton"}])");
+    EXPECT_EQ(next.run.prefs.at("ArcadePoints"), 50);
+    EXPECT_EQ(next.run.prefs.at("ArcadeLook"), 1);
+    EXPECT_EQ(next.text("Canvas/ShopPanel/FootballButton/Label"), "足球 Football · 使用中 In use");
+}
+
+// The desktop's keys: the arrows slide the pipe, one slide a press; Space is the contact
+// sandbox's jump button.
+TEST(PlayerSide, TheArrowKeysSlideThePipeAndSpaceJumpsInTheContactSandbox) {
+    TempDir data;
+    const Shot slid = playArcadeOn(data.path(), "1080x1920", 80, R"([
+        {"frame": 10, "key": "Right"}, {"frame": 30, "key": "Right"}, {"frame": 50, "key": "Left"}])");
+    EXPECT_EQ(slid.at("Pipe").at("position"), (json{1.5, -6.5, 0.0}));
+
+    const RunResult jumped =
+        play(data.path(), R"([{"frame": 10, "key": "Space"}])",
+             {"--content", kContent, "--scene", "ContactSandbox", "--frames", "12", "--trace"});
+    ASSERT_EQ(jumped.status, 0) << jumped.err;
+    EXPECT_NE(jumped.out.find("10 trace PlayerController3D_SimpleJump.click listener \"Player\""),
+              std::string::npos);
+}
+
+// Home and Back work over the pause and the game-over screens; from the pause the game runs
+// on again, or the loading screen would wait for ever.
+TEST(PlayerSide, HomeAndBackLeaveThePauseAndTheGameOverScreens) {
+    for (const char* shape : kShapes) {
+        SCOPED_TRACE(shape);
+        TempDir data;
+        const Shot layout = playArcadeOn(data.path(), shape, 1);
+        const std::string pause = tapOn(layout, "Canvas/InGame/PauseButton", 10);
+        const Shot home =
+            playArcadeOn(data.path(), shape, 300,
+                         "[" + pause + ", " + tapOn(layout, "Canvas/HomeButton", 30) + "]");
+        EXPECT_EQ(home.run.tree.at("scene"), "StartMenu");
+        // Lost by misses by frame 900, then back to the hub from the corner.
+        const Shot back = playArcadeOn(data.path(), shape, 1200,
+                                       "[" + tapOn(layout, "Canvas/BackButton", 950) + "]");
+        EXPECT_EQ(back.run.tree.at("scene"), "ATE1");
+    }
 }
 
 } // namespace

@@ -132,6 +132,9 @@ TEST(Replay, DamagedOrCutShortRecordingsAreRefusedWithStatus2AndSayWhere) {
         {"a point beyond the game's numbers",
          R"([{"frame": 0, "down": [1e50, 2]}])",
          {"event 0, \"down\": expected a screen point"}},
+        {"a key the game does not know",
+         R"([{"frame": 0, "key": "Escape"}])",
+         {"event 0, \"key\": expected a key: Left, Right"}},
         {"a number too large for a number",
          R"([{"frame": 0, "dt": 0.008e47701}])",
          {"not valid JSON", "0.008e47701"}},
@@ -243,6 +246,7 @@ RecordedSession playAndRecord(const fs::path& data, std::uint64_t seed) {
         {142, input::PointerUp{{146.2f, 672.4f}}},
         {150, input::Click{"Canvas/Pay500Button"}},
         {160, input::Axis{"Horizontal", 0.123456f}},
+        {165, input::Key{"Space"}},
         {170, input::Call{"CoinsManager", "CoinsManager", "AddCoins", 250}},
     };
     for (std::int64_t frame = 0; frame < 240; ++frame) {

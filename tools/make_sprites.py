@@ -404,6 +404,17 @@ def bomb():
     return pic
 
 
+def heart():
+    """A life of the arcade, white with a soft bevel: tinted red by the scene."""
+    c = ICON / 2
+    shape = circle(c - 12, c - 6, 15) | circle(c + 12, c - 6, 15) | polygon(
+        [(c - 26.5, c - 1), (c + 26.5, c - 1), (c, c + 26)])
+    pic = Picture(ICON, ICON, 2)
+    pic.fill(shape, vertical(WHITE, 4, rgb("#D0D0D0"), 60))
+    pic.fill(circle(c - 13, c - 9, 5), rgb("#FFFFFF", 0.7))
+    return pic
+
+
 def spawn_pad():
     pic = Picture(96, 96, 1)
     pic.fill(ring(48, 48, 40, 10), WHITE)
@@ -546,6 +557,7 @@ def sprites():
     out["sprites/arcade/pipe.png"] = pipe
     out["sprites/arcade/bomb.png"] = bomb
     out["sprites/arcade/spawn.png"] = spawn_pad
+    out["sprites/arcade/heart.png"] = heart
     out["sprites/coins/coin.png"] = lambda: coin(56, 2)
     out["sprites/ui/panel.png"] = lambda: panel(256, 256, 20)
     out["sprites/ui/panel_wide.png"] = lambda: panel(320, 80, 20)

@@ -171,15 +171,15 @@ test("coins saved in the browser survive a reload and a killed browser", async (
   });
 });
 
-test("a round of the arcade, played by touch, ends when the bomb lands in the pipe", () =>
+test("a round of the arcade, played by touch, ends and Retry starts a new one", () =>
   withPhone(newProfile(), async ({ page, problems }) => {
     // A long fixed frame time plays the round quicker than the clock; with seed 1 bombs fall
-    // in the middle, where the pipe starts, and never on the right.
+    // in the middle, where the pipe starts, and never on the right. The round ends by the
+    // bomb or by three animals missed, whichever comes first.
     await open(page, address, "?scene=Arcade&seed=1&dt=0.1");
     await waitForScene(page, "Arcade");
     await tapCanvas(page, 800, 960); // the pipe slides right, under the animals
-    await page.waitForTimeout(2000);
-    assert.equal(await ask(page, "tapfall_rect", "Canvas/GameOver"), "");
+    await page.waitForTimeout(500);
     await tapCanvas(page, 280, 960); // and back to the middle
     await waitFor("the end of the round", async () => (await ask(page, "tapfall_rect", "Canvas/GameOver")) !== "", 90000);
     await tapElement(page, "Canvas/GameOver/RetryButton");
