@@ -5,6 +5,8 @@
 #include "tests/runner_play.h"
 #include "tests/temp_dir.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -898,6 +900,26 @@ TEST(PlayerSide, EveryScenesSettingsSwitchTheMusicOff) {
         EXPECT_TRUE(off.shown(music + "/OffIcon"));
         EXPECT_FALSE(off.shown(music + "/OnIcon"));
     }
+}
+
+// A refused payment shakes its panel from side to side, and then the panel rests where it is
+// laid out.
+TEST(PlayerSide, ARefusedPaymentShakesItsPanel) {
+    const std::string refused = R"([{"frame": 5, "click": "Canvas/Pay10000Button"}])";
+    TempDir data;
+    const json rest = playOn(data.path(), "1080x1920", "ATE1", 2).at("Canvas/PoorPanel").at("rect");
+    const auto xAt = [&](int frames) {
+        TempDir fresh;
+        return playOn(fresh.path(), "1080x1920", "ATE1", frames, refused)
+            .at("Canvas/PoorPanel")
+            .at("rect")[0]
+            .get<double>();
+    };
+    double widest = 0;
+    for (int frames = 6; frames <= 12; ++frames)
+        widest = std::max(widest, std::abs(xAt(frames) - rest[0].get<double>()));
+    EXPECT_GT(widest, 10);
+    EXPECT_EQ(xAt(60), rest[0].get<double>());
 }
 
 } // namespace
