@@ -922,5 +922,22 @@ TEST(PlayerSide, ARefusedPaymentShakesItsPanel) {
     EXPECT_EQ(xAt(60), rest[0].get<double>());
 }
 
+// The timer's "+10" flash shows beside the balance, clear of the timer's caption, on every shape.
+TEST(PlayerSide, TheTimersFlashLeavesItsCaptionInSight) {
+    for (const char* shape : kShapes) {
+        SCOPED_TRACE(shape);
+        TempDir data;
+        const Shot credited = playOn(data.path(), shape, "ATE1", 320);
+        ASSERT_TRUE(credited.shown("Canvas/TimerPanel/FlashPanel"));
+        const json flash = credited.at("Canvas/TimerPanel/FlashPanel").at("rect");
+        const json caption = credited.at("Canvas/TimerPanel/Caption").at("rect");
+        const auto apart = [](const json& a, const json& b, int axis) {
+            return a[axis].get<double>() + a[axis + 2].get<double>() <= b[axis].get<double>() ||
+                   b[axis].get<double>() + b[axis + 2].get<double>() <= a[axis].get<double>();
+        };
+        EXPECT_TRUE(apart(flash, caption, 0) || apart(flash, caption, 1));
+    }
+}
+
 } // namespace
 } // namespace tapfall::testing
