@@ -5,6 +5,8 @@
 #include "tests/runner_play.h"
 #include "tests/temp_dir.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -76,7 +78,7 @@ TEST(PlayerSide, AnchoredElementsReachTheScreensEdgesAndTheRestKeepsTheLetterbox
         TempDir data;
         const Shot hub = playOn(data.path(), c.shape, "ATE1", 1);
         ASSERT_EQ(hub.run.status, 0) << hub.run.err;
-        EXPECT_EQ(hub.at("Canvas/HomeButton").at("rect"), (json{24, c.height - 144, 210, 120}));
+        EXPECT_EQ(hub.at("Canvas/HomeButton").at("rect"), (json{24, c.height - 156, 210, 132}));
         EXPECT_EQ(hub.at("Canvas/Background").at("rect"), (json{0, 0, c.width, c.height}));
         const json gift = hub.at("Canvas/LockCoinButton").at("rect");
         EXPECT_NEAR(gift[0].get<double>() + gift[2].get<double>() / 2, c.canvasX + 291.6, 1e-3);
@@ -88,9 +90,9 @@ TEST(PlayerSide, AnchoredElementsReachTheScreensEdgesAndTheRestKeepsTheLetterbox
                                        {"--content", kContent, "--scene", "ATE1", "--frames", "1",
                                         "--screen", c.shape, "--safe-area", "30,30,30,100"})};
         ASSERT_EQ(notched.run.status, 0) << notched.run.err;
-        EXPECT_EQ(notched.at("Canvas/HomeButton").at("rect"), (json{54, c.height - 244, 210, 120}));
+        EXPECT_EQ(notched.at("Canvas/HomeButton").at("rect"), (json{54, c.height - 256, 210, 132}));
         EXPECT_EQ(notched.at("Canvas/SettingsButton").at("rect"),
-                  (json{c.width - 264, c.height - 244, 210, 120}));
+                  (json{c.width - 264, c.height - 256, 210, 132}));
         EXPECT_EQ(notched.at("Canvas/Background").at("rect"), (json{0, 0, c.width, c.height}));
     }
 }
@@ -507,7 +509,7 @@ TEST(PlayerSide, TheRockIsSeenToGoAndTheBadgeAndTheRockAreNotOfferedOnceOwned) {
     ASSERT_EQ(going.run.status, 0) << going.run.err;
     // Halfway through its two seconds the rock has shrunk to about half its size.
     const json rock = going.at("Canvas/Rock").at("rect");
-    EXPECT_NEAR(rock[2].get<double>(), 85, 5);
+    EXPECT_NEAR(rock[2].get<double>(), 150, 8);
     const Shot gone = playOn(data.path(), "1080x1920", "ATE1", 2);
     EXPECT_TRUE(gone.at("Canvas/Rock").is_null());
     for (const char* owned : {"Canvas/RemoveRockButton", "Canvas/BuyBadgeButton"})
@@ -846,6 +848,117 @@ TEST(PlayerSide, CoinsEarnedInTheArcadeBuyWhatTheHubThenShowsAfterARelaunch) {
     const Shot again = playOn(data.path(), "1080x1920", "ATE1", 2);
     EXPECT_TRUE(again.shown("Canvas/DrinkSlot/Drink"));
     EXPECT_EQ(again.text("Canvas/Pay100Button/Label"), "饮料 Drink ✓ 已有 Owned");
+}
+
+// Panels are modal: while one is open, a dimmed backdrop under it takes every tap that misses
+// it, so a tap on a button behind it does nothing and the panel stays open. And from every
+// scene's settings the music can be switched off, the switch's icon showing it.
+struct BehindPanel {
+    const char* scene;
+    const char* open;    // the button that opens the panel
+    const char* panel;   // the panel, open after it
+    const char* dim;     // its backdrop
+    const char* behind;  // a button behind the panel, outside its card
+    const char* unmoved; // what that button shows when it is tapped
+};
+
+TEST(PlayerSide, ATapBehindAnOpenPanelDoesNothing) {
+    const BehindPanel cases[] = {
+        {"ATE1", "Canvas/SettingsButton", "Canvas/SettingsPanel", "Canvas/SettingsPanelBackdrop",
+         "Canvas/LockCoinButton", "Canvas/LockCoinButton/LockPanel"},
+        {"Arcade", "Canvas/InGame/ShopButton", "Canvas/ShopPanel", "Canvas/ShopPanelBackdrop",
+         "Canvas/InGame/PauseButton", "Canvas/Blackout"},
+        // The settings of our own are their backdrop, the card inside it.
+        {"TapSandbox", "Canvas/SettingsButton", "Canvas/Settings/Card", "Canvas/Settings",
+         "Canvas/HintButton", "Canvas/HintBacking"},
+    };
+    for (const char* shape : kShapes) {
+        for (const BehindPanel& c : cases) {
+            SCOPED_TRACE(std::string(shape) + " " + c.scene);
+            TempDir data;
+            const Shot layout = playOn(data.path(), shape, c.scene, 2);
+            // The button behind works while no panel is open.
+            TempDir free;
+            const Shot unblocked =
+                playOn(free.path(), shape, c.scene, 12, "[" + tapOn(layout, c.behind, 5) + "]");
+            EXPECT_TRUE(unblocked.shown(c.unmoved));
+            const Shot blocked =
+                playOn(data.path(), shape, c.scene, 30,
+                       "[" + tapOn(layout, c.open, 5) + ", " + tapOn(layout, c.behind, 20) + "]");
+            EXPECT_TRUE(blocked.shown(c.panel));
+            EXPECT_TRUE(blocked.shown(c.dim));
+            EXPECT_FALSE(blocked.shown(c.unmoved));
+            EXPECT_EQ(blocked.run.prefs.value("PlayerCoins", 0), 0);
+        }
+    }
+}
+
+TEST(PlayerSide, EveryScenesSettingsSwitchTheMusicOff) {
+    struct Way {
+        const char* scene;
+        std::vector<const char*> taps; // to the settings
+    };
+    const Way ways[] = {
+        {"TapSandbox", {"Canvas/SettingsButton"}},
+        {"ContactSandbox", {"Canvas/SettingsButton"}},
+        {"ProximitySandbox", {"Canvas/SettingsButton"}},
+        {"NextScene", {"Canvas/SettingsButton"}},
+        {"SignIn", {"Canvas/SettingsButton"}},
+        {"Arcade", {"Canvas/InGame/PauseButton", "Canvas/Blackout/SettingsButton"}},
+    };
+    const std::string music = "Canvas/Settings/Card/MusicButton";
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.scene);
+        TempDir data;
+        const Shot layout = playOn(data.path(), "1080x2340", w.scene, 2);
+        std::string input = "[";
+        int frame = 5;
+        for (const char* path : w.taps)
+            input += tapOn(layout, path, frame += 5) + ", ";
+        input += tapOn(layout, music, frame += 5) + "]";
+        const Shot off = playOn(data.path(), "1080x2340", w.scene, frame + 5, input);
+        EXPECT_EQ(off.run.prefs.value("MusicOn", 1), 0);
+        EXPECT_EQ(off.text(music + "/Label"), "音乐 Music: 关 Off");
+        EXPECT_TRUE(off.shown(music + "/OffIcon"));
+        EXPECT_FALSE(off.shown(music + "/OnIcon"));
+    }
+}
+
+// A refused payment shakes its panel from side to side, and then the panel rests where it is
+// laid out.
+TEST(PlayerSide, ARefusedPaymentShakesItsPanel) {
+    const std::string refused = R"([{"frame": 5, "click": "Canvas/Pay10000Button"}])";
+    TempDir data;
+    const json rest = playOn(data.path(), "1080x1920", "ATE1", 2).at("Canvas/PoorPanel").at("rect");
+    const auto xAt = [&](int frames) {
+        TempDir fresh;
+        return playOn(fresh.path(), "1080x1920", "ATE1", frames, refused)
+            .at("Canvas/PoorPanel")
+            .at("rect")[0]
+            .get<double>();
+    };
+    double widest = 0;
+    for (int frames = 6; frames <= 12; ++frames)
+        widest = std::max(widest, std::abs(xAt(frames) - rest[0].get<double>()));
+    EXPECT_GT(widest, 10);
+    EXPECT_EQ(xAt(60), rest[0].get<double>());
+}
+
+// The timer's "+10" flash shows beside the balance, clear of the timer's caption, on every shape.
+TEST(PlayerSide, TheTimersFlashLeavesItsCaptionInSight) {
+    for (const char* shape : kShapes) {
+        SCOPED_TRACE(shape);
+        TempDir data;
+        const Shot credited = playOn(data.path(), shape, "ATE1", 320);
+        ASSERT_TRUE(credited.shown("Canvas/TimerPanel/FlashPanel"));
+        const json flash = credited.at("Canvas/TimerPanel/FlashPanel").at("rect");
+        const json caption = credited.at("Canvas/TimerPanel/Caption").at("rect");
+        const auto apart = [](const json& a, const json& b, int axis) {
+            return a[axis].get<double>() + a[axis + 2].get<double>() <= b[axis].get<double>() ||
+                   b[axis].get<double>() + b[axis + 2].get<double>() <= a[axis].get<double>();
+        };
+        EXPECT_TRUE(apart(flash, caption, 0) || apart(flash, caption, 1));
+    }
 }
 
 } // namespace

@@ -70,8 +70,8 @@ const std::string kStartMenuLines = "0 info Frame rate set to: 120\n0 info Conne
 
 TEST(Scenario, StartMenuPlaysIntoAte1BehindTheLoadingScreen) {
     // The start click in frame 30 starts the background load, which is ready by the end of
-    // that frame; the loading screen sees it in frame 31 and lets the scene in 2 s later, at
-    // the end of frame 151.
+    // that frame; the loading screen sees it in frame 31 and lets the scene in 0.3 s later, at
+    // the end of frame 49.
     struct Case {
         int frames;
         std::string scene;
@@ -80,8 +80,8 @@ TEST(Scenario, StartMenuPlaysIntoAte1BehindTheLoadingScreen) {
     const Case cases[] = {
         {30, "StartMenu", false},
         {31, "StartMenu", true},
-        {151, "StartMenu", true},
-        {152, "ATE1", false},
+        {49, "StartMenu", true},
+        {50, "ATE1", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frames);
@@ -105,21 +105,21 @@ TEST(Scenario, StartMenuPlaysIntoAte1BehindTheLoadingScreen) {
 
 TEST(Scenario, APaymentInAte1IsStoredAndShownAgainAtTheNextLaunch) {
     TempDir data;
-    // The designer's tools open by a long press on the title (from frame 153, once the hub is
+    // The designer's tools open by a long press on the title (from frame 51, once the hub is
     // in, for 1.5 s); +1000 is tapped on the screen there (its centre, 330 across and 1220 up
     // from the bottom); "pay 500" is clicked by its object path. The tip closes one second
-    // after the payment, in frame 320.
+    // after the payment, in frame 218.
     const std::string input = R"([
         {"frame": 30, "click": "Canvas/MenuPanel/StartButton"},
-        {"frame": 153, "down": [540, 1836]},
-        {"frame": 245, "up": [540, 1836]},
-        {"frame": 250, "tap": [330, 1220]},
-        {"frame": 260, "click": "Canvas/Pay500Button"}
+        {"frame": 51, "down": [540, 1836]},
+        {"frame": 143, "up": [540, 1836]},
+        {"frame": 148, "tap": [330, 1220]},
+        {"frame": 158, "click": "Canvas/Pay500Button"}
     ])";
-    const RunResult first = play(data.path(), input, {"--frames", "330"});
+    const RunResult first = play(data.path(), input, {"--frames", "228"});
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(first.err, "");
-    EXPECT_EQ(first.out, kStartMenuLines + "260 info 成功扣除 500 金币！\n");
+    EXPECT_EQ(first.out, kStartMenuLines + "158 info 成功扣除 500 金币！\n");
     // "Pay 500" buys the board, kept as owned.
     EXPECT_EQ(first.prefs, (json{{"OwnedBoard", 1}, {"PlayerCoins", 500}}));
     EXPECT_EQ(first.tree.at("scene"), "ATE1");

@@ -27,7 +27,7 @@ using testing::TempDir;
 using testing::writeFile;
 
 TEST(Replay, AFramesOwnFrameTimeScreenSizeOrNetworkChangesWhatItSees) {
-    // The loading screen holds a loaded scene for 2 s of game time: two frames of 1.5 s let
+    // The loading screen holds a loaded scene for 0.3 s of game time: two frames of 1.5 s let
     // "ATE1" in by frame 6, where the default 1/60 s still shows the start menu.
     const std::string startAndHold = R"({"frame": 1, "click": "Canvas/MenuPanel/StartButton"})";
     // The "+100" button's centre on a 720 × 1280 screen, where a canvas unit is 2/3 of a pixel.
@@ -275,7 +275,8 @@ TEST(Recorder, AReplayOfARecordedSessionEndsAsTheSessionEnded) {
     TempDir recorded;
     const RecordedSession session = playAndRecord(recorded.path(), 9);
     ASSERT_EQ(session.tree.at("frame"), 239);
-    EXPECT_EQ(session.prefs.value("PlayerCoins", 0), 350);
+    // The +100, the 250 called in and two of the hub's timed +10s.
+    EXPECT_EQ(session.prefs.value("PlayerCoins", 0), 370);
     TempDir data;
     const testing::RunResult replay = testing::play(data.path(), session.recording, {});
     ASSERT_EQ(replay.status, 0) << replay.err;

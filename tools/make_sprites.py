@@ -537,7 +537,45 @@ def play():
     return icon(polygon([(c - 14, c - 22), (c + 22, c), (c - 14, c + 22)]))
 
 
+def crossed(shape):
+    """A shape struck through from top left to bottom right: switched off."""
+    c = ICON / 2
+    bar = capsule(c - 24, c - 24, c + 24, c + 24, 4)
+    return icon(shape - capsule(c - 24, c - 24, c + 24, c + 24, 9), bar)
+
+
+def speaker(waves=True):
+    """A loudspeaker, with the sound coming out of it when it is on."""
+    c = ICON / 2
+    box = rounded_box(c - 16, c, 12, 18, 2)
+    cone = polygon([(c - 12, c - 9), (c + 4, c - 22), (c + 4, c + 22), (c - 12, c + 9)])
+    right = Shape(lambda x, y: c + 8 - x, (c + 8, 0, ICON, ICON))
+    sound = (ring(c + 4, c, 12, 4) | ring(c + 4, c, 22, 4)) & right
+    return (box | cone | sound) if waves else (box | cone)
+
+
+def note():
+    """A pair of quavers joined by their beam."""
+    c = ICON / 2
+    heads = ellipse(c - 12, c + 16, 8, 6) | ellipse(c + 14, c + 12, 8, 6)
+    stems = rounded_box(c - 6, c - 2, 4, 36, 1) | rounded_box(c + 20, c - 6, 4, 36, 1)
+    beam = polygon([(c - 8, c - 20), (c + 22, c - 26), (c + 22, c - 18), (c - 8, c - 12)])
+    return heads | stems | beam
+
+
+def gear():
+    """A cog for the settings: eight teeth round a ring."""
+    c = ICON / 2
+    teeth = regular(c, c, 28, 8, inner=22) | circle(c, c, 23)
+    return icon(teeth - circle(c, c, 10))
+
+
 ICONS = {
+    "gear": gear,
+    "music_on": lambda: icon(note()),
+    "music_off": lambda: crossed(note()),
+    "sound_on": lambda: icon(speaker()),
+    "sound_off": lambda: crossed(speaker(waves=False)),
     "pause": pause,
     "play": play,
     "home": home,
