@@ -5,9 +5,8 @@
 // scene graph's tree order (SceneGraph::inTreeOrder: roots in order, parents before children;
 // components in attachment order), without walking the tree or testing types each frame: the
 // objects it holds keep their order from one frame to the next, and only those that joined or
-// moved since are put in their places.
-// Later is on top: input looks for the UI element under a tap from the end of the list. A
-// disabled renderer stays listed; the renderer skips it.
+// moved since are put in their places. Later is on top: input looks for the UI element under
+// a tap from the end of the list. A disabled renderer stays listed; the renderer skips it.
 //
 // The cameras are on it too, so that finding the main camera (for the frame, and for each tap)
 // needs no walk of the tree either. Headless runs keep the list all the same.

@@ -30,10 +30,10 @@ void SceneGraph::unlinkFrom(std::vector<SceneObject*>& siblings, SceneObject& ob
 
 void SceneGraph::renumber(std::vector<SceneObject*>& siblings, std::size_t from) {
     for (std::size_t i = from; i < siblings.size(); ++i)
-        siblings[i]->siblingIndex_ = i;
+        siblings[i]->siblingIndex_ = static_cast<std::uint32_t>(i);
 }
 
-void SceneGraph::setDepth(SceneObject& object, std::size_t depth) {
+void SceneGraph::setDepth(SceneObject& object, std::uint32_t depth) {
     object.depth_ = depth;
     for (SceneObject* c : object.children_)
         setDepth(*c, depth + 1);
@@ -46,7 +46,7 @@ void SceneGraph::reparent(SceneObject& object, SceneObject* parent) {
         removeRoot(object);
     object.parent_ = parent;
     if (parent) {
-        object.siblingIndex_ = parent->children_.size();
+        object.siblingIndex_ = static_cast<std::uint32_t>(parent->children_.size());
         parent->children_.push_back(&object);
         object.keptAlive_ = false;
         setDepth(object, parent->depth_ + 1);

@@ -8,6 +8,7 @@
 
 #include "engine/scene_object.h"
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -27,7 +28,7 @@ public:
     void link(SceneObject& object, SceneObject* parent) {
         if (parent) {
             object.parent_ = parent;
-            object.siblingIndex_ = parent->children_.size();
+            object.siblingIndex_ = static_cast<std::uint32_t>(parent->children_.size());
             object.depth_ = parent->depth_ + 1;
             parent->children_.push_back(&object);
         } else {
@@ -49,7 +50,7 @@ public:
         object.localPosition_ = position;
         object.localRotation_ = rotation;
         object.localScale_ = scale;
-        object.worldChanged();
+        object.worldChanged(); // a copy's root is placed after its children are built
     }
     // A new component on its object, after the others.
     static void link(SceneObject& object, std::unique_ptr<Component> component) {
@@ -60,7 +61,7 @@ public:
     // told it is attached, at once if its object is active.
     void finishAttach(Component& component);
     void addRoot(SceneObject& object) {
-        object.siblingIndex_ = roots_.size();
+        object.siblingIndex_ = static_cast<std::uint32_t>(roots_.size());
         object.depth_ = 0;
         roots_.push_back(&object);
     }
@@ -105,7 +106,7 @@ private:
     // Takes the object from its siblings (or from the roots), moving up those after it.
     static void unlinkFrom(std::vector<SceneObject*>& siblings, SceneObject& object);
     static void renumber(std::vector<SceneObject*>& siblings, std::size_t from);
-    static void setDepth(SceneObject& object, std::size_t depth);
+    static void setDepth(SceneObject& object, std::uint32_t depth);
 
     ScriptLists& scripts_;
     std::vector<SceneObject*> roots_;

@@ -39,7 +39,8 @@ void SceneObject::setParent(SceneObject* parent) {
 }
 
 void SceneObject::moved() {
-    worldChanged();
+    // Most moves find the pose out of date already (nothing read it since the last move).
+    if (!worldStale_) worldChanged();
     game().objectMoved(*this);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/math.h"
 #include "engine/ui_rect.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -136,7 +137,8 @@ private:
     bool activeInHierarchy_ = false;
     bool keptAlive_ = false;
     bool destroyRequested_ = false;
-    bool destroyed_ = false; // marked destroyed, out of the scene, not freed yet
+    bool destroyed_ = false;         // marked destroyed, out of the scene, not freed yet
+    mutable bool worldStale_ = true; // world_ is to be worked out again before it is read
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     Vec3 localPosition_;
@@ -146,10 +148,9 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     // Where the object stands in the tree, kept by the scene graph: its place among its
     // parent's children (or among the held roots) and how many parents it has.
-    std::size_t siblingIndex_ = 0;
-    std::size_t depth_ = 0;
+    std::uint32_t siblingIndex_ = 0;
+    std::uint32_t depth_ = 0;
     mutable WorldPose world_;
-    mutable bool worldStale_ = true;
 };
 
 } // namespace tapfall
