@@ -2,25 +2,21 @@
 // What a frame draws, kept up to date by the drawn components themselves: mesh and sprite
 // renderers, panels, buttons and labels join it when their object becomes active in the
 // hierarchy and leave it when it goes inactive or is destroyed. The renderer reads it in the
-// order a walk of the scene tree would meet the components (roots in order, parents before
-// children, components in attachment order), without walking the tree or testing types each
-// frame: the order is worked out again only after something joined, left or moved in the
-// tree. A disabled renderer stays listed; the renderer skips it.
+// scene graph's tree order (SceneGraph::inTreeOrder: roots in order, parents before children;
+// components in attachment order), without walking the tree or testing types each frame: the
+// objects it holds keep their order from one frame to the next, and only those that joined or
+// moved since are put in their places. Later is on top: input looks for the UI element under
+// a tap from the end of the list. A disabled renderer stays listed; the renderer skips it.
 //
 // The cameras are on it too, so that finding the main camera (for the frame, and for each tap)
-// needs no walk of the tree either.
-//
-// It also tells the renderer when a scene has been loaded, so that the scene's images are
-// ready before its first frame is drawn. Headless runs keep the list all the same.
+// needs no walk of the tree either. Headless runs keep the list all the same.
 
 #include <cstddef>
-#include <functional>
 #include <unordered_map>
 #include <vector>
 
 namespace tapfall {
 
-class Game;
 class SceneObject;
 class Component;
 class Camera;
@@ -32,8 +28,6 @@ class TextLabel;
 
 class DrawList {
 public:
-    explicit DrawList(Game& game) : game_(game) {}
-
     // A UI element: an object with a panel, a button or a label (the first of each kind).
     struct UiElement {
         const SceneObject* object = nullptr;
@@ -56,32 +50,37 @@ public:
     void update(const Button& c, bool active);
     void update(const TextLabel& c, bool active);
     void update(const Camera& c, bool active);
-    // An object moved to another parent or a root's place among the roots changed.
-    void treeChanged() { stale_ = true; }
-
-    // The game has entered a scene (its content is read, its objects built): the listener,
-    // set by a renderer, loads what the scene's drawing needs.
-    void setSceneLoadedListener(std::function<void()> listener) {
-        sceneLoaded_ = std::move(listener);
+    // A root's place among the roots changed: every object is put in its place again.
+    void treeChanged() {
+        resort_ = true;
+        stale_ = true;
+        toPlace_.clear();
+        toTakeOut_.clear();
     }
-    void sceneLoaded() const {
-        if (sceneLoaded_) sceneLoaded_();
-    }
+    // An object moved to another parent: it and its descendants are put in their places again.
+    void treeChanged(const SceneObject& moved);
 
 private:
     enum class Kind { Mesh, Sprite, Panel, Button, Label, Camera };
     void change(const Component& c, Kind kind, bool active);
     void refresh();
+    void noteChange(const SceneObject& object, bool takeOut, bool place);
+    void reorder();
 
-    Game& game_;
     std::unordered_map<const Component*, Kind> members_;
     std::unordered_map<const SceneObject*, int> objects_; // members on each object
     std::vector<const MeshRenderer*> meshes_;
     std::vector<const SpriteRenderer*> sprites_;
     std::vector<UiElement> ui_;
     std::vector<Camera*> cameras_;
+    std::vector<const SceneObject*> order_; // the objects above, in tree order once reordered
+    // Since the last reorder: objects to put in their places (they joined or moved), and
+    // objects to take out (they left or moved). Only their addresses are read until then:
+    // one that left may be gone.
+    std::vector<const SceneObject*> toPlace_;
+    std::vector<const SceneObject*> toTakeOut_;
+    bool resort_ = false;
     bool stale_ = false;
-    std::function<void()> sceneLoaded_;
 };
 
 } // namespace tapfall

@@ -209,7 +209,7 @@ void Game::enterScene(int buildIndex) {
     environment_.setSky(scene.sky.empty() ? nullptr : &content_->skyMaterial(scene.sky));
     environment_.refreshLighting();
     SceneBuilder(*this).buildScene(scene);
-    drawList_.sceneLoaded();
+    scenes_.sceneLoaded();
 }
 
 } // namespace tapfall

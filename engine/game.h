@@ -256,7 +256,7 @@ private:
     Device device_;
     Environment environment_;
     SceneManager scenes_{*this};
-    DrawList drawList_{*this};
+    DrawList drawList_;
     std::unique_ptr<Physics3D> physics3d_;
     std::unique_ptr<Physics2D> physics2d_;
     AudioSink* audioSink_ = nullptr;

@@ -52,20 +52,14 @@ void Input::dispatch(Game& game) {
 }
 
 namespace {
-// The topmost panel or button under the point; later in the tree is on top.
+// The topmost panel or button under the point: the draw list's UI elements from the top.
 const SceneObject* uiElementAt(Game& game, const Canvas& canvas, Vec2 point) {
-    const SceneObject* hit = nullptr;
-    auto visit = [&](auto& self, const SceneObject& o) -> void {
-        if (!o.activeInHierarchy()) return;
-        if (o.rect() && (o.getComponent<Button>() || o.getComponent<Panel>()) &&
-            canvas.rectOf(o).contains(point))
-            hit = &o;
-        for (const SceneObject* c : o.children())
-            self(self, *c);
-    };
-    for (const SceneObject* root : game.roots())
-        visit(visit, *root);
-    return hit;
+    CanvasRects rects(canvas);
+    const auto& elements = game.drawList().uiElements();
+    for (auto e = elements.rbegin(); e != elements.rend(); ++e)
+        if (e->object->rect() && (e->button || e->panel) && rects.of(*e->object).contains(point))
+            return e->object;
+    return nullptr;
 }
 
 // "[x, y]", as input files write a point.

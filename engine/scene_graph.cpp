@@ -17,7 +17,63 @@ void SceneGraph::finishAttach(Component& component) {
 }
 
 void SceneGraph::removeRoot(SceneObject& object) {
-    roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
+    unlinkFrom(roots_, object);
+}
+
+void SceneGraph::unlinkFrom(std::vector<SceneObject*>& siblings, SceneObject& object) {
+    const auto it = std::find(siblings.begin(), siblings.end(), &object);
+    if (it == siblings.end()) return;
+    const auto from = static_cast<std::size_t>(it - siblings.begin());
+    siblings.erase(it);
+    renumber(siblings, from);
+}
+
+void SceneGraph::renumber(std::vector<SceneObject*>& siblings, std::size_t from) {
+    for (std::size_t i = from; i < siblings.size(); ++i)
+        siblings[i]->siblingIndex_ = static_cast<std::uint32_t>(i);
+}
+
+void SceneGraph::setDepth(SceneObject& object, std::uint32_t depth) {
+    object.depth_ = depth;
+    for (SceneObject* c : object.children_)
+        setDepth(*c, depth + 1);
+}
+
+void SceneGraph::reparent(SceneObject& object, SceneObject* parent) {
+    if (object.parent_)
+        unlinkFrom(object.parent_->children_, object);
+    else
+        removeRoot(object);
+    object.parent_ = parent;
+    if (parent) {
+        object.siblingIndex_ = static_cast<std::uint32_t>(parent->children_.size());
+        parent->children_.push_back(&object);
+        object.keptAlive_ = false;
+        setDepth(object, parent->depth_ + 1);
+    } else {
+        addRoot(object);
+        setDepth(object, 0);
+    }
+    object.worldChanged();
+}
+
+bool SceneGraph::inTreeOrder(const SceneObject& a, const SceneObject& b) {
+    const SceneObject* x = &a;
+    const SceneObject* y = &b;
+    // Up to the same depth first: a parent comes before its children.
+    while (x->depth_ > y->depth_)
+        x = x->parent_;
+    if (x == y) return false;
+    while (y->depth_ > x->depth_)
+        y = y->parent_;
+    if (x == y) return true;
+    // Then up to the children of one parent, or to two roots.
+    while (x->parent_ != y->parent_) {
+        x = x->parent_;
+        y = y->parent_;
+    }
+    if (!x->parent_ && x->keptAlive_ != y->keptAlive_) return y->keptAlive_;
+    return x->siblingIndex_ < y->siblingIndex_;
 }
 
 void SceneGraph::keepAlive(SceneObject& object) {
@@ -121,9 +177,10 @@ void SceneGraph::markDestroyed(std::span<SceneObject* const> tree) {
     // A root leaves the list of roots at the sweep; until then roots() passes over it.
     SceneObject& root = *tree.front();
     if (root.parent_) {
-        auto& siblings = root.parent_->children_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), &root), siblings.end());
+        unlinkFrom(root.parent_->children_, root);
         root.parent_ = nullptr;
+        setDepth(root, 0);
+        root.worldChanged();
     }
     for (SceneObject* o : tree)
         for (auto& c : o->components_)
@@ -132,6 +189,7 @@ void SceneGraph::markDestroyed(std::span<SceneObject* const> tree) {
 
 void SceneGraph::dropDestroyedRoots() {
     std::erase_if(roots_, [](const SceneObject* o) { return o->destroyed_; });
+    renumber(roots_, 0);
 }
 
 void SceneGraph::freeAll(std::span<SceneObject* const> objects) {

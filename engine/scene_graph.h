@@ -2,10 +2,13 @@
 // The scene graph: the loaded root objects, in order, with the links between objects and
 // their children and components, the objects kept alive across scene loads, the searches by
 // path and tag, and the spreading of an object's activity through its tree (which runs the
-// creation, enable and disable steps of the scripts whose state changes).
+// creation, enable and disable steps of the scripts whose state changes). It keeps each
+// object's place among its siblings and its depth, so that the order of any two objects in
+// the tree can be told without walking it.
 
 #include "engine/scene_object.h"
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -25,6 +28,8 @@ public:
     void link(SceneObject& object, SceneObject* parent) {
         if (parent) {
             object.parent_ = parent;
+            object.siblingIndex_ = static_cast<std::uint32_t>(parent->children_.size());
+            object.depth_ = parent->depth_ + 1;
             parent->children_.push_back(&object);
         } else {
             addRoot(object);
@@ -45,6 +50,7 @@ public:
         object.localPosition_ = position;
         object.localRotation_ = rotation;
         object.localScale_ = scale;
+        object.worldChanged(); // a copy's root is placed after its children are built
     }
     // A new component on its object, after the others.
     static void link(SceneObject& object, std::unique_ptr<Component> component) {
@@ -54,8 +60,20 @@ public:
     // A linked component's start: a script is created and enabled, an engine component is
     // told it is attached, at once if its object is active.
     void finishAttach(Component& component);
-    void addRoot(SceneObject& object) { roots_.push_back(&object); }
+    void addRoot(SceneObject& object) {
+        object.siblingIndex_ = static_cast<std::uint32_t>(roots_.size());
+        object.depth_ = 0;
+        roots_.push_back(&object);
+    }
     void removeRoot(SceneObject& object);
+    // Moves the object, with its tree, to the end of a new parent's children (nullptr: of the
+    // roots). Its local transform stays as it is: keeping its world pose is the caller's.
+    void reparent(SceneObject& object, SceneObject* parent);
+    // True when a walk of the loaded tree meets `a` before `b`: the scene's roots in order,
+    // then those kept alive, each parent before its children, children in order. It is the
+    // order of drawing, so what comes later is on top: drawn over what came before, and the
+    // first to take a tap.
+    static bool inTreeOrder(const SceneObject& a, const SceneObject& b);
     // Keeps the object's root alive across scene loads.
     static void keepAlive(SceneObject& object);
 
@@ -85,6 +103,11 @@ public:
     static void freeAll(std::span<SceneObject* const> objects);
 
 private:
+    // Takes the object from its siblings (or from the roots), moving up those after it.
+    static void unlinkFrom(std::vector<SceneObject*>& siblings, SceneObject& object);
+    static void renumber(std::vector<SceneObject*>& siblings, std::size_t from);
+    static void setDepth(SceneObject& object, std::uint32_t depth);
+
     ScriptLists& scripts_;
     std::vector<SceneObject*> roots_;
 };

@@ -1,8 +1,10 @@
 #pragma once
 // Scene management: the scene list from the content, loads by name or build index that
 // replace all loaded scenes at the end of the frame, and asynchronous loads with progress
-// and an activation gate.
+// and an activation gate. It also tells the renderer when a scene has been entered, so that
+// the scene's images are ready before its first frame is drawn.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,8 +46,17 @@ public:
     // for).
     bool contentFailed() const { return contentFailed_; }
 
+    // The game has entered a scene (its content is read, its objects built): the listener,
+    // set by a renderer, loads what the scene's drawing needs.
+    void setSceneLoadedListener(std::function<void()> listener) {
+        sceneLoaded_ = std::move(listener);
+    }
+
 private:
     friend class Game;
+    void sceneLoaded() const {
+        if (sceneLoaded_) sceneLoaded_();
+    }
     bool prepare(int buildIndex, std::string_view asked);
     // The end-of-frame part: advances background loads; returns the scene to enter, if any.
     std::optional<int> takeRequest();
@@ -55,6 +66,7 @@ private:
     std::optional<int> requested_;
     std::vector<std::shared_ptr<AsyncLoad>> loads_;
     bool contentFailed_ = false;
+    std::function<void()> sceneLoaded_;
 };
 
 } // namespace tapfall

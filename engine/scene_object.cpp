@@ -27,19 +27,7 @@ void SceneObject::setParent(SceneObject* parent) {
     const Vec3 worldPosition = position();
     const Quat worldRotation = rotation();
     const Vec3 worldScale = lossyScale();
-    if (parent_) {
-        auto& siblings = parent_->children_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-    } else {
-        game().graph_.removeRoot(*this);
-    }
-    parent_ = parent;
-    if (parent) {
-        parent->children_.push_back(this);
-        keptAlive_ = false;
-    } else {
-        game().graph_.addRoot(*this);
-    }
+    game().graph_.reparent(*this, parent);
     setPosition(worldPosition);
     setRotation(worldRotation);
     const Vec3 parentScale = parent ? parent->lossyScale() : Vec3::one();
@@ -47,11 +35,35 @@ void SceneObject::setParent(SceneObject* parent) {
     setLocalScale({divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
                    divide(worldScale.z, parentScale.z)});
     game().graph_.updateActivity(*this);
-    game().drawList().treeChanged();
+    game().drawList().treeChanged(*this);
 }
 
 void SceneObject::moved() {
+    // Most moves find the pose out of date already (nothing read it since the last move).
+    if (!worldStale_) worldChanged();
     game().objectMoved(*this);
+}
+
+void SceneObject::worldChanged() {
+    if (worldStale_) return;
+    worldStale_ = true;
+    for (SceneObject* c : children_)
+        c->worldChanged();
+}
+
+// The position goes through each parent's own transform, as a walk up the parents would, so
+// that a kept position is the same to the last bit as one worked out afresh.
+const SceneObject::WorldPose& SceneObject::worldPose() const {
+    if (!worldStale_) return world_;
+    if (parent_) {
+        const WorldPose& up = parent_->worldPose();
+        world_ = {parent_->transformPoint(localPosition_), up.rotation * localRotation_,
+                  up.scale * localScale_};
+    } else {
+        world_ = {localPosition_, localRotation_, localScale_};
+    }
+    worldStale_ = false;
+    return world_;
 }
 
 std::string SceneObject::path() const {
@@ -64,7 +76,7 @@ Vec3 SceneObject::transformPoint(Vec3 local) const {
 }
 
 Vec3 SceneObject::position() const {
-    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+    return worldPose().position;
 }
 
 void SceneObject::setPosition(Vec3 world) {
@@ -79,7 +91,7 @@ void SceneObject::setPosition(Vec3 world) {
 }
 
 Quat SceneObject::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    return worldPose().rotation;
 }
 
 void SceneObject::setRotation(Quat world) {
@@ -87,7 +99,7 @@ void SceneObject::setRotation(Quat world) {
 }
 
 Vec3 SceneObject::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    return worldPose().scale;
 }
 
 } // namespace tapfall

@@ -1,11 +1,14 @@
 #pragma once
 // Scene objects and the components attached to them. A scene object is its own transform:
-// local position, rotation and scale relative to its parent.
+// local position, rotation and scale relative to its parent. It keeps its world pose once
+// worked out, until its own transform, a parent's, or its parent changes, so that reading
+// where a drawn object is costs no climb through its parents each frame.
 
 #include "engine/entity.h"
 #include "engine/math.h"
 #include "engine/ui_rect.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -113,8 +116,20 @@ public:
 
 private:
     friend class SceneGraph; // the links between objects, their flags and their components
-    // Tells the physics worlds, which bring colliders up to date before their next use.
+    // Marks the world pose out of date, here and below, and tells the physics worlds, which
+    // bring colliders up to date before their next use.
     void moved();
+    // Marks the world pose of this object and of its descendants out of date. A pose out of
+    // date has every pose below it out of date too, so the marking stops where it finds one.
+    void worldChanged();
+
+    // The position, rotation and scale in the world.
+    struct WorldPose {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    const WorldPose& worldPose() const;
 
     std::string name_;
     std::string tag_ = "Untagged";
@@ -122,7 +137,8 @@ private:
     bool activeInHierarchy_ = false;
     bool keptAlive_ = false;
     bool destroyRequested_ = false;
-    bool destroyed_ = false; // marked destroyed, out of the scene, not freed yet
+    bool destroyed_ = false;         // marked destroyed, out of the scene, not freed yet
+    mutable bool worldStale_ = true; // world_ is to be worked out again before it is read
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     Vec3 localPosition_;
@@ -130,6 +146,11 @@ private:
     Vec3 localScale_ = Vec3::one();
     std::optional<UiRect> rect_;
     std::vector<std::unique_ptr<Component>> components_;
+    // Where the object stands in the tree, kept by the scene graph: its place among its
+    // parent's children (or among the held roots) and how many parents it has.
+    std::uint32_t siblingIndex_ = 0;
+    std::uint32_t depth_ = 0;
+    mutable WorldPose world_;
 };
 
 } // namespace tapfall

@@ -211,13 +211,7 @@ Rect Canvas::safeArea() const {
 }
 
 Rect Canvas::rectOf(const SceneObject& object) const {
-    Rect parent = screenRect();
-    for (const SceneObject* p = object.parent(); p; p = p->parent())
-        if (p->rect()) {
-            parent = rectOf(*p);
-            break;
-        }
-    return rectIn(object, parent);
+    return CanvasRects(*this).of(object);
 }
 
 Rect Canvas::rectIn(const SceneObject& object, Rect parent) const {
@@ -230,6 +224,21 @@ Rect Canvas::rectIn(const SceneObject& object, Rect parent) const {
     r.position = r.position * s;
     r.size = r.size * s;
     return r.resolve(parent);
+}
+
+Rect CanvasRects::of(const SceneObject& object) {
+    return canvas_.rectIn(object, around(object));
+}
+
+Rect CanvasRects::around(const SceneObject& object) {
+    for (const SceneObject* p = object.parent(); p; p = p->parent()) {
+        if (!p->rect()) continue;
+        if (const auto known = parents_.find(p); known != parents_.end()) return known->second;
+        const Rect rect = of(*p);
+        parents_.emplace(p, rect);
+        return rect;
+    }
+    return canvas_.screenRect();
 }
 
 } // namespace tapfall

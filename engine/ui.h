@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tapfall {
@@ -138,6 +139,22 @@ struct Canvas {
     Rect rectIn(const SceneObject& object, Rect parent) const;
 
     ScreenInsets safeInsets{}; // none unless the platform or the runner says so
+};
+
+// The screen rectangles of many UI elements in one pass (drawing a frame, finding the element
+// under a tap): each parent's rectangle is worked out once and kept for the pass, where
+// Canvas::rectOf works out every parent's again for each of its children.
+class CanvasRects {
+public:
+    explicit CanvasRects(const Canvas& canvas) : canvas_(canvas) {}
+    Rect of(const SceneObject& object);
+
+private:
+    // The rectangle the object sits in: its nearest parent's with a rectangle, or the canvas.
+    Rect around(const SceneObject& object);
+
+    const Canvas& canvas_;
+    std::unordered_map<const SceneObject*, Rect> parents_;
 };
 
 } // namespace tapfall

@@ -225,13 +225,13 @@ GlRenderer::GlRenderer(Game& game) : game_(game) {
     glGenTextures(1, &atlasTexture_);
     readNewSprites();
     buildAtlas();
-    game.drawList().setSceneLoadedListener([this] {
+    game.scenes().setSceneLoadedListener([this] {
         if (readNewSprites()) buildAtlas();
     });
 }
 
 GlRenderer::~GlRenderer() {
-    game_.drawList().setSceneLoadedListener(nullptr);
+    game_.scenes().setSceneLoadedListener(nullptr);
     for (GLuint texture : ownTextures_)
         glDeleteTextures(1, &texture);
     glDeleteTextures(1, &atlasTexture_);
@@ -381,10 +381,10 @@ void GlRenderer::collectSprites(const Camera& camera) {
 }
 
 void GlRenderer::collectUi() {
-    const Canvas& canvas = game_.input().canvas();
+    CanvasRects rects(game_.input().canvas());
     for (const DrawList::UiElement& e : game_.drawList().uiElements()) {
         if (!e.object->rect()) continue;
-        const Rect box = canvas.rectOf(*e.object);
+        const Rect box = rects.of(*e.object);
         if (e.panel || e.button) {
             Color c = e.panel ? e.panel->color : Color{};
             if (e.button) {

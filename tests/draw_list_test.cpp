@@ -109,9 +109,63 @@ TEST_F(DrawListTest, FollowsTheTreeAsItChanges) {
     EXPECT_EQ(listed(*game), (Listed{{"A"}, {"D", "E", "A"}, {"D", "F", "C"}}));
 }
 
+// The order is kept as places among siblings and depths: every change of them must keep the
+// list in the walk's order.
+TEST_F(DrawListTest, KeepsTheWalksOrderAsSiblingsComeAndGo) {
+    start();
+    const auto drawn = [&](const char* name, SceneObject* parent) -> SceneObject& {
+        SceneObject& o = game->createObject(name, parent);
+        game->addComponent<MeshRenderer>(o);
+        game->addComponent<Panel>(o);
+        return o;
+    };
+    SceneObject& a = drawn("A", nullptr);
+    SceneObject& b = drawn("B", nullptr);
+    SceneObject& c = drawn("C", &a);
+    drawn("D", &c);
+    drawn("E", &a);
+    EXPECT_EQ(listed(*game), (Listed{{"A", "C", "D", "E", "B"}, {}, {"A", "C", "D", "E", "B"}}));
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"a sibling inserted", [&] { drawn("F", &a); }},
+        {"the first sibling destroyed",
+         [&] {
+             game->destroy(c);
+             frame();
+         }},
+        {"a sibling inserted after a destroyed one", [&] { drawn("G", &a); }},
+        {"a root before the others destroyed",
+         [&] {
+             game->destroy(a);
+             frame();
+         }},
+        {"a root inserted after a destroyed one", [&] { drawn("H", nullptr); }},
+        {"a root moved three deep",
+         [&] {
+             SceneObject& i = drawn("I", &b);
+             SceneObject& j = drawn("J", &i);
+             drawn("K", nullptr).setParent(&j);
+         }},
+        {"a first child moved after its siblings",
+         [&] {
+             drawn("L", &b);
+             SceneObject& first = *b.children().front();
+             first.setParent(nullptr);
+             first.setParent(&b);
+         }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.change();
+        EXPECT_EQ(listed(*game), walked(*game));
+    }
+}
+
 TEST_F(DrawListTest, TellsItsListenerOfEachSceneEntered) {
     int loads = 0;
-    game->drawList().setSceneLoadedListener([&] { ++loads; });
+    game->scenes().setSceneLoadedListener([&] { ++loads; });
     start();
     EXPECT_EQ(loads, 1);
     game->scenes().loadScene("Other");
@@ -125,7 +179,7 @@ TEST(GameScenes, DrawOnlyImagesKnownWhenTheSceneWasEntered) {
     SharedOptions shared;
     Game game(gameOptions(shared, {}, [](const LogEntry&) {}));
     std::set<std::string> known;
-    game.drawList().setSceneLoadedListener([&] {
+    game.scenes().setSceneLoadedListener([&] {
         for (const Sprite* s : game.content().sprites())
             known.insert(s->path);
     });

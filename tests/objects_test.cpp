@@ -343,6 +343,106 @@ TEST_F(Transforms, SetParentKeepsTheWorldPose) {
     EXPECT_EQ(record.take(), (Calls{"Mover.onDisable", "Mover.onEnable"}));
 }
 
+// The world pose worked out afresh through every parent, for comparison with the one an
+// object keeps: the same arithmetic, so the two must agree to the last bit.
+struct ClimbedPose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+};
+ClimbedPose climbed(const SceneObject& o) {
+    Vec3 position = o.localPosition();
+    for (const SceneObject* p = o.parent(); p; p = p->parent())
+        position = p->localRotation().rotate(position * p->localScale()) + p->localPosition();
+    if (!o.parent()) return {position, o.localRotation(), o.localScale()};
+    const ClimbedPose up = climbed(*o.parent());
+    return {position, up.rotation * o.localRotation(), up.scale * o.localScale()};
+}
+
+void expectKeptPose(const SceneObject& o) {
+    const ClimbedPose want = climbed(o);
+    const Vec3 position = o.position(), scale = o.lossyScale();
+    const Quat rotation = o.rotation();
+    EXPECT_EQ(position.x, want.position.x);
+    EXPECT_EQ(position.y, want.position.y);
+    EXPECT_EQ(position.z, want.position.z);
+    EXPECT_EQ(rotation.x, want.rotation.x);
+    EXPECT_EQ(rotation.y, want.rotation.y);
+    EXPECT_EQ(rotation.z, want.rotation.z);
+    EXPECT_EQ(rotation.w, want.rotation.w);
+    EXPECT_EQ(scale.x, want.scale.x);
+    EXPECT_EQ(scale.y, want.scale.y);
+    EXPECT_EQ(scale.z, want.scale.z);
+}
+
+// Each object keeps its world pose once read; every change above it must reach it.
+TEST_F(Transforms, AKeptWorldPoseFollowsEveryChangeAboveIt) {
+    start();
+    SceneObject& top = game->createObject("Top");
+    SceneObject& middle = game->createObject("Middle", &top);
+    SceneObject& leaf = game->createObject("Leaf", &middle);
+    SceneObject& other = game->createObject("Other");
+    SceneObject* sibling = nullptr;
+    for (SceneObject* o : {&top, &middle, &leaf, &other}) {
+        o->setLocalPosition({1, 2, 3});
+        o->setLocalRotation(Quat::fromEuler({10, 20, 30}));
+        o->setLocalScale({1, 2, 0.5f});
+    }
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"the root moved",
+         [&] {
+             top.setLocalPosition({-4, 0.25f, 7});
+         }},
+        {"the root turned",
+         [&] {
+             top.rotateAbout({0, 1, 0}, 33);
+         }},
+        {"the parent scaled",
+         [&] {
+             middle.setLocalScale({3, 1, 1});
+         }},
+        {"the parent placed in the world",
+         [&] {
+             middle.setPosition({5, 5, 5});
+         }},
+        {"the parent moved to another root", [&] { middle.setParent(&other); }},
+        {"the old root moved",
+         [&] {
+             top.setLocalPosition({9, 9, 9});
+         }},
+        {"the new root turned",
+         [&] {
+             other.setRotation(Quat::fromEuler({0, 0, 45}));
+         }},
+        {"itself moved to the old root", [&] { leaf.setParent(&top); }},
+        {"a root of its own", [&] { leaf.setParent(nullptr); }},
+        {"under a child of its old parent", [&] { leaf.setParent(&middle); }},
+        {"a sibling inserted and the parent moved",
+         [&] {
+             sibling = &game->createObject("Sibling", &middle);
+             sibling->setLocalPosition({1, 1, 1});
+             middle.setLocalPosition({0, -1, 0});
+         }},
+        {"the sibling destroyed and the parent turned",
+         [&] {
+             game->destroy(*sibling);
+             frame();
+             middle.rotateAbout({1, 0, 0}, -20);
+         }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        for (const SceneObject* o : {&top, &middle, &leaf})
+            expectKeptPose(*o); // read, and so kept, before the change
+        change.change();
+        for (const SceneObject* o : {&top, &middle, &leaf})
+            expectKeptPose(*o);
+    }
+}
+
 class SceneLoads : public GameTest {};
 
 TEST_F(SceneLoads, LoadSceneReplacesTheSceneAtTheEndOfTheFrame) {
