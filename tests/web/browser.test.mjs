@@ -98,6 +98,9 @@ for (const engine of [chromium, webkit, gecko].filter((e) => chosen.includes(e.n
       assert.equal(ran, false, "an inline script ran");
       const refusal = (p) => p.includes("Content-Security-Policy refused") && p.includes("script-src");
       await waitFor("the refusal's report", () => server.problems.some(refusal), 5000);
+      // An engine may report one refusal more than once (script-src and script-src-elem): let
+      // every report of it arrive before the next scenario counts its own.
+      await new Promise((r) => setTimeout(r, 1000));
       assert.deepEqual(problems().filter((p) => !refusal(p)), []);
     });
 

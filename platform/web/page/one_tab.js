@@ -13,6 +13,7 @@
   var PLAYING = "tapfall-playing"; // without Web Locks: { tab, time } of the tab that plays
   var BEAT_MS = 1000;
   var WAIT_MS = 5000; // for the tab that plays to let go before the game is taken from it
+  var SETTLE_MS = 1500; // for the page this one replaces to let go
   var me = Math.random().toString(36).slice(2) + Date.now().toString(36);
   var letGo = null; // ends this tab's hold, while it holds the game
   var leaving = false;
@@ -102,13 +103,19 @@
   }
 
   // Calls start() once this tab holds the game, after the player chose to play here if another
-  // tab held it.
+  // tab held it. The page this one replaces in the same tab (a reload, a link within the site)
+  // lets go as it leaves, which the browser may finish a moment after this page asks: only a
+  // hold still missed after that moment is another tab's.
   Module["tapfallOneTab"] = function (start) {
-    tryHold(false, start, function () {
-      Module["tapfallShowOpenElsewhere"](function () {
-        takeOver(start);
+    var since = Date.now();
+    (function attempt() {
+      tryHold(false, start, function () {
+        if (Date.now() - since < SETTLE_MS) return setTimeout(attempt, 100);
+        Module["tapfallShowOpenElsewhere"](function () {
+          takeOver(start);
+        });
       });
-    });
+    })();
   };
 
   window.addEventListener("storage", function (e) {
