@@ -1,10 +1,12 @@
 #include "app/store_file.h"
 
 #include "app/options.h"
+#include "engine/json_tree.h"
 
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <set>
 
 namespace tapfall {
 
@@ -12,10 +14,23 @@ StoreEntries readStoreFile(const std::filesystem::path& file) {
     const std::string where = "--store " + file.string();
     std::ifstream in(file, std::ios::binary);
     if (!in) throw BadArguments(where + ": cannot read the file");
-    nlohmann::json doc;
+    using nlohmann::json;
+    json doc;
+    // The store the file gives is the store the game starts with: a key given twice would leave
+    // it to the order of the file which value counts.
+    std::set<std::string> keys;
+    const auto checked = [&](int depth, json::parse_event_t event, json& parsed) {
+        if (depth == 1 && event == json::parse_event_t::key &&
+            !keys.insert(parsed.get<std::string>()).second)
+            throw BadArguments(where + ": entry \"" + parsed.get<std::string>() +
+                               "\" is given twice");
+        return withinJsonDepth(depth, event, parsed);
+    };
     try {
-        doc = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
+        doc = json::parse(in, checked);
+    } catch (const JsonTooDeep& e) {
+        throw BadArguments(where + ": " + e.what());
+    } catch (const json::exception& e) {
         throw BadArguments(where + ": not valid JSON: " + e.what());
     }
     if (!doc.is_object())

@@ -31,6 +31,10 @@ void* JsonArena::allocate(std::size_t bytes, std::size_t alignment) {
     return at;
 }
 
+JsonTooDeep::JsonTooDeep()
+    : std::runtime_error("arrays and objects nested deeper than " + std::to_string(kMaxJsonDepth) +
+                         " levels") {}
+
 const JsonValue* JsonValue::find(std::string_view key) const {
     const auto all = members();
     for (auto m = all.rbegin(); m != all.rend(); ++m)
@@ -52,7 +56,7 @@ public:
     void string(std::string_view s) { push(makeString(s)); }
     void key(std::string_view k) { key_ = copy(k); }
     void open(bool object) {
-        if (open_.size() == kMaxJsonDepth) throw tooDeep();
+        if (open_.size() == kMaxJsonDepth) throw JsonTooDeep();
         open_.push_back({stack_.size(), key_, object});
         key_ = {};
     }
@@ -77,11 +81,6 @@ public:
         push(v);
     }
     JsonValue root() const { return stack_.front().value; }
-
-    static JsonTooDeep tooDeep() {
-        return JsonTooDeep("arrays and objects nested deeper than " +
-                           std::to_string(kMaxJsonDepth) + " levels");
-    }
 
 private:
     struct Open {
