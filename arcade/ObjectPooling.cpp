@@ -12,7 +12,7 @@ void ObjectPooling::describe(ClassBuilder<ObjectPooling>& c) {
     c.field("blue", &ObjectPooling::blue);
     c.field("green", &ObjectPooling::green);
     c.field("yellow", &ObjectPooling::yellow);
-    c.field("poolAmount", &ObjectPooling::poolAmount);
+    c.field("poolAmount", &ObjectPooling::poolAmount, kCounts);
 }
 TAPFALL_REGISTER(ObjectPooling)
 

@@ -46,6 +46,17 @@ public:
     virtual void end() = 0; // of the array or object opened last
 };
 
+// The numbers a field takes, both ends included.
+struct FieldRange {
+    double least, most;
+};
+// A count of things a script makes from the scene data (ObjectPooling.poolAmount): up to ten
+// thousand, so that a mistyped count is refused rather than building copies until memory runs out.
+inline constexpr FieldRange kCounts{0, 10000};
+// Whether every number in `v` (a number, or an array of them) lies within `range`; if not,
+// says the range in `why`.
+bool numbersWithin(const JsonValue& v, FieldRange range, std::string& why);
+
 struct FieldInfo {
     std::string name;
     // What the scene data must give, for error messages. Worked out when asked: it names
@@ -157,6 +168,20 @@ public:
             f.standalone = StandsAlone<F>::value;
         }
         info_.fields.push_back(std::move(f));
+    }
+
+    // A field whose numbers (the value's, or each of an array's) must lie within `range`: what
+    // the library behind the component can take, or a count's limit. A value beyond it is refused
+    // as any other mistake of the scene data is, and the message gives the range.
+    template <class F, class Owner>
+    requires std::is_base_of_v<Owner, T>
+    void field(std::string name, F Owner::*member, FieldRange range) {
+        field(std::move(name), member);
+        FieldInfo& f = info_.fields.back();
+        f.read = [read = std::move(f.read), range](const JsonValue& v, DataContext& ctx,
+                                                   FieldValue& out, std::string& why) {
+            return numbersWithin(v, range, why) && read(v, ctx, out, why);
+        };
     }
 
     // State that only code sets, shown by the tree dump: a member, possibly private (the
