@@ -243,5 +243,27 @@ TEST_F(DumpNotation, ReferencesAreWrittenByPathAndAsGoneOnceDestroyed) {
     EXPECT_EQ(dumpedValue(Color{1, 0.5f, 0, 0.25f}), json::parse("[1.0, 0.5, 0.0, 0.25]"));
 }
 
+TEST_F(DumpNotation, TheTreeIsWrittenAsItGoesInTheDocumentsOwnForm) {
+    // Written object by object, it must read byte for byte as the whole document would: nested
+    // objects, texts with line breaks and quotes, and a scene of no objects at all.
+    start();
+    SceneObject& parent = game->createObject("Parent");
+    SceneObject& child = game->createObject("Child \"两\"", &parent);
+    child.addComponent<TextLabel>().text = "one\ntwo\t\"three\"";
+    game->createObject("Last");
+    frame();
+    const auto streamed = [this] {
+        std::ostringstream out;
+        writeTreeDump(*game, out);
+        return out.str();
+    };
+    EXPECT_EQ(streamed(), treeDump(*game).dump(2));
+    for (SceneObject* root : game->roots())
+        game->destroy(*root);
+    frame();
+    EXPECT_EQ(streamed(), treeDump(*game).dump(2));
+    EXPECT_NE(streamed().find("\"objects\": []"), std::string::npos);
+}
+
 } // namespace
 } // namespace tapfall
