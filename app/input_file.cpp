@@ -43,7 +43,7 @@ Vec2 readScreenSize(const json& v, const std::string& where) {
     constexpr float kBeyond = 2147483648.0f;
     const Vec2 size = readPoint(v, where);
     if (!(size.x > 0) || !(size.y > 0) || !(size.x < kBeyond) || !(size.y < kBeyond))
-        throw BadArguments(where + ": expected a screen size [width, height], both above 0 and "
+        throw BadArguments(where + ": expected a screen size [width, height], both positive and "
                                    "below 2147483648");
     return size;
 }

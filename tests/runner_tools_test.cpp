@@ -100,10 +100,10 @@ TEST(RunnerEvents, MistakesInSetPlaceAndCallEndTheRunBeforeItStarts) {
         {veryDeep[4].c_str(), "arrays and objects nested deeper than 256 levels"},
         // A screen a script could not count in an int, and a frame past the frames a run counts.
         {R"({"frame": 1, "screen": [2147483648, 1920]})",
-         "\"screen\": expected a screen size [width, height], both above 0 and below "
+         "\"screen\": expected a screen size [width, height], both positive and below "
          "2147483648"},
         {R"({"frame": 0, "start": {"screen": [1080, 3.4028234663852886e38]}})",
-         "both above 0 and below 2147483648"},
+         "both positive and below 2147483648"},
         {R"({"frame": 9223372036854775807, "dt": 0.016})",
          "needs \"frame\": a frame number from 0 to 2^53 - 1"},
         {R"({"frame": 1, "place": {"object": "Player", "position": [1, 2, 3], "turn": [0, 0, 0]}})",
