@@ -46,7 +46,9 @@ bool allWithin(const JsonValue& v, FieldRange range) {
 
 bool numbersWithin(const JsonValue& v, FieldRange range, std::string& why) {
     if (allWithin(v, range)) return true;
-    why = "each number from " + rangeEnd(range.least) + " to " + rangeEnd(range.most);
+    why = std::isinf(range.least)
+              ? "each number at most " + rangeEnd(range.most)
+              : "each number from " + rangeEnd(range.least) + " to " + rangeEnd(range.most);
     return false;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,8 +52,9 @@ struct FieldRange {
     double least, most;
 };
 // A count of things a script makes from the scene data (ObjectPooling.poolAmount): up to ten
-// thousand, so that a mistyped count is refused rather than building copies until memory runs out.
-inline constexpr FieldRange kCounts{0, 10000};
+// thousand, so that a mistyped count is refused rather than building copies until memory runs
+// out (0 or less makes none).
+inline constexpr FieldRange kCounts{-std::numeric_limits<double>::infinity(), 10000};
 // Whether every number in `v` (a number, or an array of them) lies within `range`; if not,
 // says the range in `why`.
 bool numbersWithin(const JsonValue& v, FieldRange range, std::string& why);

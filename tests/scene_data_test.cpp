@@ -658,7 +658,7 @@ const BadCase kBadScenes[] = {
     {"a pool of copies until memory runs out",
      bad(sceneWith(
          R"({"name": "Probe", "components": [{"class": "ObjectPooling", "poolAmount": 2147483647}]})")),
-     {kProbe, "ObjectPooling.poolAmount: expected", "(each number from 0 to 10000)"}},
+     {kProbe, "ObjectPooling.poolAmount: expected", "(each number at most 10000)"}},
 
     // Asset files and their paths.
     {"missing sprite",
