@@ -357,7 +357,8 @@ std::vector<TimedEvent> readInputFile(const std::filesystem::path& file) {
 std::vector<TimedEvent> readInputText(const std::string& text, const std::string& name) {
     json doc;
     try {
-        doc = json::parse(text, withinJsonDepth<json>);
+        checkJsonDepth(text);
+        doc = json::parse(text);
     } catch (const JsonTooDeep& e) {
         throw BadArguments(name + ": " + e.what());
     } catch (const json::exception& e) {

@@ -35,6 +35,27 @@ JsonTooDeep::JsonTooDeep()
     : std::runtime_error("arrays and objects nested deeper than " + std::to_string(kMaxJsonDepth) +
                          " levels") {}
 
+void checkJsonDepth(std::string_view text) {
+    std::size_t depth = 0;
+    bool inString = false, escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) throw JsonTooDeep();
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+}
+
 const JsonValue* JsonValue::find(std::string_view key) const {
     const auto all = members();
     for (auto m = all.rbegin(); m != all.rend(); ++m)

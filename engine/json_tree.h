@@ -4,9 +4,8 @@
 // tree takes memory in proportion to the file. Values read as the JSON library reads them: objects
 // keep their members in the file's order, repeats included, and the last of repeated keys is the
 // one that counts. A file nested deeper than kMaxJsonDepth arrays and objects is refused, so that
-// nothing built from the tree later needs a deeper stack; the files read into the JSON library's
-// own document (the runner's input and store files) are held to the same limit through
-// withinJsonDepth.
+// nothing built from the tree later needs a deeper stack; a file read into the JSON library's
+// own document (the runner's input file) is held to the same limit by checkJsonDepth.
 
 #include <cstddef>
 #include <cstdint>
@@ -93,16 +92,11 @@ public:
     JsonTooDeep();
 };
 
-// A parse callback for the JSON library (Json is nlohmann::json): the tree's limit on nesting,
-// checked as the text is read, before anything deeper is built or written back. Throws
-// JsonTooDeep.
-template <class Json>
-bool withinJsonDepth(int depth, typename Json::parse_event_t event, Json&) {
-    if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
-        depth >= static_cast<int>(kMaxJsonDepth))
-        throw JsonTooDeep();
-    return true;
-}
+// Refuses a text nested deeper than kMaxJsonDepth arrays and objects, for a reader that keeps
+// the JSON library's own document (the runner's input file): checked in one pass over the text,
+// before the library builds anything deeper, or the reader writes any of it back, on the stack.
+// Exact for any text that is JSON; what is not, the library refuses. Throws JsonTooDeep.
+void checkJsonDepth(std::string_view text);
 
 // Memory handed out in order from a few large blocks and given back all at once: the values of
 // a tree are never freed one by one.

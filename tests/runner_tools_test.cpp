@@ -187,7 +187,8 @@ TEST(RunnerStore, ABadFileIsRefusedNamingTheEntry) {
         // The store a run starts with is exactly the file's: a key twice is a mistake.
         {R"({"PlayerCoins": 1500, "签到": 1, "PlayerCoins": 1})",
          "entry \"PlayerCoins\" is given twice"},
-        {deepStore.c_str(), "arrays and objects nested deeper than 256 levels"},
+        {deepStore.c_str(), "entry \"PlayerCoins\": an array is neither"},
+        {R"({"A": 1, "Music": {"on": true}})", "entry \"Music\": an object is neither"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
