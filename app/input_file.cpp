@@ -291,29 +291,20 @@ TimedEvent readEvent(const json& e, const std::string& where) {
 // a line, and an editor goes to a line. The text is valid JSON here.
 std::size_t lineOfElement(const std::string& text, std::size_t index) {
     std::size_t line = 1, depth = 0, element = 0;
-    bool inString = false, escaped = false, expectingElement = false;
-    for (const char c : text) {
+    bool expectingElement = false;
+    forEachOutsideStrings(text, [&](char c) {
         if (c == '\n') ++line;
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
         const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r';
         if (depth == 1 && expectingElement && !blank && c != ']') {
-            if (element == index) return line;
+            if (element == index) return false;
             ++element;
             expectingElement = false;
         }
-        if (c == '"') inString = true;
         if (c == '[' || c == '{') ++depth;
         if (c == ']' || c == '}') --depth;
         if (depth == 1 && (c == '[' || c == ',')) expectingElement = true;
-    }
+        return true;
+    });
     return line;
 }
 

@@ -37,23 +37,11 @@ JsonTooDeep::JsonTooDeep()
 
 void checkJsonDepth(std::string_view text) {
     std::size_t depth = 0;
-    bool inString = false, escaped = false;
-    for (const char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxJsonDepth) throw JsonTooDeep();
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
-    }
+    forEachOutsideStrings(text, [&depth](char c) {
+        if ((c == '[' || c == '{') && ++depth > kMaxJsonDepth) throw JsonTooDeep();
+        if ((c == ']' || c == '}') && depth > 0) --depth;
+        return true;
+    });
 }
 
 const JsonValue* JsonValue::find(std::string_view key) const {

@@ -92,6 +92,26 @@ public:
     JsonTooDeep();
 };
 
+// Calls `each` with every character of a JSON text that stands outside its strings, and with the
+// quote that opens each string, until `each` returns false: what a scan of the text's structure
+// needs (its nesting, its elements, its lines).
+template <class Each>
+void forEachOutsideStrings(std::string_view text, Each each) {
+    bool inString = false, escaped = false;
+    for (const char c : text) {
+        if (!inString) {
+            inString = c == '"';
+            if (!each(c)) return;
+        } else if (escaped) {
+            escaped = false;
+        } else if (c == '\\') {
+            escaped = true;
+        } else if (c == '"') {
+            inString = false;
+        }
+    }
+}
+
 // Refuses a text nested deeper than kMaxJsonDepth arrays and objects, for a reader that keeps
 // the JSON library's own document (the runner's input file): checked in one pass over the text,
 // before the library builds anything deeper, or the reader writes any of it back, on the stack.
