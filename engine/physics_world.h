@@ -9,7 +9,8 @@
 namespace tapfall {
 
 // A shape's size in the scene data (a box's size, a radius, a height): its magnitude counts, up
-// to a million. A shape that its object's scale makes larger is made this large.
+// to a million. A shape that its object's scale makes larger is made with a half-width, radius or
+// height of a million.
 inline constexpr FieldRange kShapeSizes{-1e6, 1e6};
 // A body's mass: up to a billion; below the least mass a library takes (Box2D 1e-6, Bullet
 // 1e-3), that least. So the density a library works out from mass and size stays a number.
