@@ -19,6 +19,8 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
+#include <utility>
 #include <variant>
 
 namespace tapfall {
@@ -63,7 +65,9 @@ json componentDetails(const Component& c) {
     return entry;
 }
 
-void dumpObject(const SceneObject& o, const Canvas& screen, json& out) {
+using EachObject = std::function<void(const json&)>;
+
+void dumpObject(const SceneObject& o, const Canvas& screen, const EachObject& out) {
     json entry{{"path", o.path()},
                {"tag", o.tag()},
                {"active", o.activeSelf()},
@@ -105,9 +109,29 @@ void dumpObject(const SceneObject& o, const Canvas& screen, json& out) {
             sounds.push_back(json{{"frame", p.frame}, {"clip", p.clip}, {"oneShot", p.oneShot}});
         entry["sounds"] = sounds;
     }
-    out.push_back(std::move(entry));
+    out(entry);
     for (const SceneObject* c : o.children())
         dumpObject(*c, screen, out);
+}
+
+// A value as the dumps write it, indented by two spaces, its lines after the first moved
+// `depth` levels in (JSON's strings hold no line breaks: they are written \n).
+std::string dumped(const json& value, int depth) {
+    std::string text = value.dump(2, ' ', false, json::error_handler_t::replace);
+    if (depth == 0) return text;
+    const std::string indent(static_cast<std::size_t>(2 * depth), ' ');
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+        text.insert(at + 1, indent);
+    return text;
+}
+
+void writeDumpFile(const std::filesystem::path& file,
+                   const std::function<void(std::ostream&)>& write) {
+    std::ofstream out(file, std::ios::binary);
+    write(out);
+    out << "\n";
+    out.close();
+    if (!out) throw CannotWrite("cannot write " + file.string());
 }
 
 } // namespace
@@ -122,20 +146,30 @@ json& JsonWriter::next() {
     return open[key_];
 }
 
-json treeDump(Game& game) {
-    json objects = json::array();
+// Written as it goes, one object at a time, in the form the JSON library gives a whole
+// document (members sorted by name): a scene of a million objects never holds its dump twice.
+void writeTreeDump(Game& game, std::ostream& out) {
+    out << "{\n  \"frame\": " << game.time().frameCount << ",\n  \"objects\": [";
+    bool first = true;
     for (const SceneObject* root : game.roots())
-        dumpObject(*root, game.input().canvas(), objects);
+        dumpObject(*root, game.input().canvas(), [&](const json& entry) {
+            out << (std::exchange(first, false) ? "\n    " : ",\n    ") << dumped(entry, 2);
+        });
+    out << (first ? "]" : "\n  ]");
     const SkyMaterial& sky = game.environment().sky();
     const auto color = [](Color c) { return json::array({c.r, c.g, c.b, c.a}); };
-    return json{{"scene", game.scenes().activeSceneName()},
-                {"frame", game.time().frameCount},
-                {"sky",
-                 {{"path", sky.path},
-                  {"top", color(sky.topColor)},
-                  {"horizon", color(sky.horizonColor)},
-                  {"exposure", sky.exposure}}},
-                {"objects", objects}};
+    const json skyEntry{{"path", sky.path},
+                        {"top", color(sky.topColor)},
+                        {"horizon", color(sky.horizonColor)},
+                        {"exposure", sky.exposure}};
+    out << ",\n  \"scene\": " << dumped(game.scenes().activeSceneName(), 1)
+        << ",\n  \"sky\": " << dumped(skyEntry, 1) << "\n}";
+}
+
+json treeDump(Game& game) {
+    std::ostringstream text;
+    writeTreeDump(game, text);
+    return json::parse(text.str());
 }
 
 json preferencesJson(const PreferencesStore& store) {
@@ -150,10 +184,11 @@ json preferencesJson(const PreferencesStore& store) {
 }
 
 void writeJsonFile(const std::filesystem::path& file, const json& doc) {
-    std::ofstream out(file, std::ios::binary);
-    out << doc.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
-    out.close();
-    if (!out) throw CannotWrite("cannot write " + file.string());
+    writeDumpFile(file, [&doc](std::ostream& out) { out << dumped(doc, 0); });
+}
+
+void writeTreeDumpFile(const std::filesystem::path& file, Game& game) {
+    writeDumpFile(file, [&game](std::ostream& out) { writeTreeDump(game, out); });
 }
 
 } // namespace tapfall

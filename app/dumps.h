@@ -7,6 +7,7 @@
 #include "engine/field_codec.h"
 
 #include <filesystem>
+#include <iosfwd>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -52,13 +53,16 @@ nlohmann::json dumpedValue(const T& value) {
     return w.take();
 }
 
-// The active scene, the last frame, the sky and every loaded object.
+// The active scene, the last frame, the sky and every loaded object, written to `out` as the
+// objects are visited; treeDump gives the same as a document.
+void writeTreeDump(Game& game, std::ostream& out);
 nlohmann::json treeDump(Game& game);
 
 // The store's entries, the preferences dump: integers as numbers, strings as strings.
 nlohmann::json preferencesJson(const PreferencesStore& store);
 
-// Throws CannotWrite.
+// Throw CannotWrite.
 void writeJsonFile(const std::filesystem::path& file, const nlohmann::json& doc);
+void writeTreeDumpFile(const std::filesystem::path& file, Game& game);
 
 } // namespace tapfall

@@ -3,6 +3,7 @@
 #include "app/options.h"
 #include "engine/field_codec.h"
 #include "engine/game.h"
+#include "engine/json_tree.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,9 +38,13 @@ std::string readPath(const json& v, const std::string& where) {
 }
 
 Vec2 readScreenSize(const json& v, const std::string& where) {
+    // As --screen WxH takes them: above 0 and below 2^31, so that a script may count pixels in
+    // an int.
+    constexpr float kBeyond = 2147483648.0f;
     const Vec2 size = readPoint(v, where);
-    if (!(size.x > 0) || !(size.y > 0) || !std::isfinite(size.x) || !std::isfinite(size.y))
-        throw BadArguments(where + ": expected a screen size [width, height], both positive");
+    if (!(size.x > 0) || !(size.y > 0) || !(size.x < kBeyond) || !(size.y < kBeyond))
+        throw BadArguments(where + ": expected a screen size [width, height], both positive and "
+                                   "below 2147483648");
     return size;
 }
 
@@ -188,7 +193,7 @@ input::Set readSet(const json& v, const std::string& at) {
     const JsonTree value = asSceneData(set.value, at);
     NoSceneData none;
     std::string why;
-    if (!field->read(value.root(), none, set.decoded, why))
+    if (!field->decode(value.root(), none, set.decoded, why))
         throw BadArguments(at + ": " + name + ": expected " + field->expected() +
                            (why.empty() ? "" : " (" + why + ")"));
     return set;
@@ -217,8 +222,8 @@ input::Place readPlace(const json& v, const std::string& at) {
 TimedEvent readEvent(const json& e, const std::string& where) {
     if (!e.is_object()) throw BadArguments(where + ": expected an object");
     if (!e.contains("frame") || !e["frame"].is_number_integer() ||
-        e["frame"].get<std::int64_t>() < 0)
-        throw BadArguments(where + ": needs \"frame\": a frame number from 0");
+        e["frame"].get<std::int64_t>() < 0 || e["frame"].get<std::int64_t>() >= kMaxFrames)
+        throw BadArguments(where + ": needs \"frame\": a frame number from 0 to 2^53 - 1");
     TimedEvent out;
     out.frame = e["frame"].get<std::int64_t>();
     if (e.size() != 2)
@@ -290,29 +295,20 @@ TimedEvent readEvent(const json& e, const std::string& where) {
 // a line, and an editor goes to a line. The text is valid JSON here.
 std::size_t lineOfElement(const std::string& text, std::size_t index) {
     std::size_t line = 1, depth = 0, element = 0;
-    bool inString = false, escaped = false, expectingElement = false;
-    for (const char c : text) {
+    bool expectingElement = false;
+    forEachOutsideStrings(text, [&](char c) {
         if (c == '\n') ++line;
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
         const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r';
         if (depth == 1 && expectingElement && !blank && c != ']') {
-            if (element == index) return line;
+            if (element == index) return false;
             ++element;
             expectingElement = false;
         }
-        if (c == '"') inString = true;
         if (c == '[' || c == '{') ++depth;
         if (c == ']' || c == '}') --depth;
         if (depth == 1 && (c == '[' || c == ',')) expectingElement = true;
-    }
+        return true;
+    });
     return line;
 }
 
@@ -356,7 +352,10 @@ std::vector<TimedEvent> readInputFile(const std::filesystem::path& file) {
 std::vector<TimedEvent> readInputText(const std::string& text, const std::string& name) {
     json doc;
     try {
+        checkJsonDepth(text);
         doc = json::parse(text);
+    } catch (const JsonTooDeep& e) {
+        throw BadArguments(name + ": " + e.what());
     } catch (const json::exception& e) {
         // A recording whose writing was cut off ends in the middle of its array.
         const auto* parseError = dynamic_cast<const json::parse_error*>(&e);

@@ -70,6 +70,9 @@ std::optional<std::string> readArgumentFile(const std::filesystem::path& file);
 
 std::int64_t parseWholeNumber(const std::string& flag, const std::string& text);
 double parsePositive(const std::string& flag, const std::string& text);
+// The most frames a run counts (--seconds, an input file's frame numbers): beyond 2^53 a double
+// no longer counts them one by one.
+inline constexpr std::int64_t kMaxFrames = std::int64_t{1} << 53;
 // The longest frame a run may be given (--dt): the physics steps of a frame stay countable.
 inline constexpr double kMaxFrameTime = 60;
 // A positive frame time of at most kMaxFrameTime seconds.

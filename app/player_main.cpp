@@ -31,7 +31,7 @@ int writeEndFiles(tapfall::Game& game, const tapfall::PlayerOptions& o,
         status = 1;
     }
     try {
-        if (o.dumpTree) writeJsonFile(*o.dumpTree, treeDump(game));
+        if (o.dumpTree) writeTreeDumpFile(*o.dumpTree, game);
     } catch (const CannotWrite& e) {
         std::cerr << "tapfall: " << e.what() << "\n";
         status = 1;

@@ -90,10 +90,8 @@ Options parseArguments(const std::vector<std::string>& args) {
         }))
         throw BadArguments("--check takes no other flag than --content");
     if (o.seconds) {
-        // Beyond 2^53 frames a double no longer counts them one by one.
-        constexpr double kMaxFrames = 9007199254740992.0;
         const double frames = std::ceil(*o.seconds / o.dt - 1e-9);
-        if (!(frames <= kMaxFrames))
+        if (!(frames <= static_cast<double>(kMaxFrames)))
             throw BadArguments("--seconds: more frames than a run can count (at most 2^53)");
         o.frames = static_cast<std::int64_t>(frames);
     }
@@ -255,7 +253,7 @@ int runRunner(const std::vector<std::string>& args, std::ostream& out, std::ostr
         game.shutdown();
         out.flush();
         if (o.dumpPrefs) writeJsonFile(*o.dumpPrefs, preferencesJson(game.store()));
-        if (o.dumpTree) writeJsonFile(*o.dumpTree, treeDump(game));
+        if (o.dumpTree) writeTreeDumpFile(*o.dumpTree, game);
         return status == 0 && o.strict && errorLogged ? 1 : status;
     } catch (const BadArguments& e) {
         err << "tapfall-run: " << e.what() << "\n" << kUsage;

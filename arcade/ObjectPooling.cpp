@@ -12,7 +12,7 @@ void ObjectPooling::describe(ClassBuilder<ObjectPooling>& c) {
     c.field("blue", &ObjectPooling::blue).required();
     c.field("green", &ObjectPooling::green).required();
     c.field("yellow", &ObjectPooling::yellow).required();
-    c.field("poolAmount", &ObjectPooling::poolAmount);
+    c.field("poolAmount", &ObjectPooling::poolAmount, kCounts);
 }
 TAPFALL_REGISTER(ObjectPooling)
 

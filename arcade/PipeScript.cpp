@@ -9,6 +9,8 @@
 #include "engine/input.h"
 #include "engine/time.h"
 
+#include <limits>
+
 namespace tapfall {
 
 void PipeScript::describe(ClassBuilder<PipeScript>& c) {
@@ -79,7 +81,8 @@ void PipeScript::onTriggerEnter(SceneObject& other) {
         other.setActive(false);
         SceneObject& child = *at(object().children(), 0);
         Ref<PipeAnim>(child.getComponent<PipeAnim>())->playAnim = true;
-        ++GameManager::instance(game())->currentScore;
+        int& score = GameManager::instance(game())->currentScore;
+        if (score < std::numeric_limits<int>::max()) ++score; // it stops at its maximum
     } else {
         sound->PlayOneShot(at(clips, 1));
         GameManager::instance(game())->isGameOver = true;

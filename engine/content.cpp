@@ -449,7 +449,7 @@ private:
                     FieldData field{c.cls->field(m->key), {}};
                     if (!field.field) continue; // reported with the component's keys
                     std::string why;
-                    if (!field.field->read(m->value, *this, field.value, why)) {
+                    if (!field.field->decode(m->value, *this, field.value, why)) {
                         report(m->value, path,
                                c.cls->name + "." + std::string(m->key) + ": expected " +
                                    field.field->expected() + (why.empty() ? "" : " (" + why + ")"));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <random>
 #include <sys/file.h>
@@ -64,6 +65,10 @@ int createTemporary(int at, const std::string& name, std::string& temporary) {
 } // namespace
 
 DiskDataFolder::DiskDataFolder(std::filesystem::path directory) : directory_(std::move(directory)) {
+    // Beyond the file size limit (ulimit -f) the system would kill the game with SIGXFSZ in the
+    // middle of a write, leaving its temporary file; ignored, the write fails with EFBIG and the
+    // save fails as on a full disk.
+    ::signal(SIGXFSZ, SIG_IGN);
     folderFd_ = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd_ >= 0) {
         // A lock on the folder itself, so that nothing is added to it. flock rather than a

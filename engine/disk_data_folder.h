@@ -13,6 +13,9 @@
 // One game owns a folder at a time: the folder holds a lock on itself for as long as it is open
 // (the system drops it when the process ends, however it ends). Only the owner removes the
 // temporary files that a killed save left behind.
+//
+// Opening one makes the process ignore SIGXFSZ: a write beyond the file size limit (ulimit -f)
+// then fails with EFBIG, like a write to a full disk, instead of killing the game mid-save.
 
 #include "engine/data_folder.h"
 

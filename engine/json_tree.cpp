@@ -31,6 +31,19 @@ void* JsonArena::allocate(std::size_t bytes, std::size_t alignment) {
     return at;
 }
 
+JsonTooDeep::JsonTooDeep()
+    : std::runtime_error("arrays and objects nested deeper than " + std::to_string(kMaxJsonDepth) +
+                         " levels") {}
+
+void checkJsonDepth(std::string_view text) {
+    std::size_t depth = 0;
+    forEachOutsideStrings(text, [&depth](char c) {
+        if ((c == '[' || c == '{') && ++depth > kMaxJsonDepth) throw JsonTooDeep();
+        if ((c == ']' || c == '}') && depth > 0) --depth;
+        return true;
+    });
+}
+
 const JsonValue* JsonValue::find(std::string_view key) const {
     const auto all = members();
     for (auto m = all.rbegin(); m != all.rend(); ++m)
@@ -57,7 +70,7 @@ public:
                                                      : JsonValue::kUnknownOffset;
     }
     void open(bool object) {
-        if (open_.size() == kMaxJsonDepth) throw tooDeep();
+        if (open_.size() == kMaxJsonDepth) throw JsonTooDeep();
         open_.push_back({stack_.size(), key_, object, offset_});
         key_ = {};
     }
@@ -83,11 +96,6 @@ public:
         push(v);
     }
     JsonValue root() const { return stack_.front().value; }
-
-    static JsonTooDeep tooDeep() {
-        return JsonTooDeep("arrays and objects nested deeper than " +
-                           std::to_string(kMaxJsonDepth) + " levels");
-    }
 
 private:
     struct Open {

@@ -4,7 +4,8 @@
 // tree takes memory in proportion to the file. Values read as the JSON library reads them: objects
 // keep their members in the file's order, repeats included, and the last of repeated keys is the
 // one that counts. A file nested deeper than kMaxJsonDepth arrays and objects is refused, so that
-// nothing built from the tree later needs a deeper stack.
+// nothing built from the tree later needs a deeper stack; a file read into the JSON library's
+// own document (the runner's input file) is held to the same limit by checkJsonDepth.
 
 #include <cstddef>
 #include <cstdint>
@@ -103,8 +104,34 @@ inline constexpr std::size_t kMaxJsonDepth = 256;
 // A text nested deeper than kMaxJsonDepth; the message says so.
 class JsonTooDeep : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    JsonTooDeep();
 };
+
+// Calls `each` with every character of a JSON text that stands outside its strings, and with the
+// quote that opens each string, until `each` returns false: what a scan of the text's structure
+// needs (its nesting, its elements, its lines).
+template <class Each>
+void forEachOutsideStrings(std::string_view text, Each each) {
+    bool inString = false, escaped = false;
+    for (const char c : text) {
+        if (!inString) {
+            inString = c == '"';
+            if (!each(c)) return;
+        } else if (escaped) {
+            escaped = false;
+        } else if (c == '\\') {
+            escaped = true;
+        } else if (c == '"') {
+            inString = false;
+        }
+    }
+}
+
+// Refuses a text nested deeper than kMaxJsonDepth arrays and objects, for a reader that keeps
+// the JSON library's own document (the runner's input file): checked in one pass over the text,
+// before the library builds anything deeper, or the reader writes any of it back, on the stack.
+// Exact for any text that is JSON; what is not, the library refuses. Throws JsonTooDeep.
+void checkJsonDepth(std::string_view text);
 
 // Memory handed out in order from a few large blocks and given back all at once: the values of
 // a tree are never freed one by one.

@@ -15,8 +15,11 @@ namespace {
 
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
-// Box2D cannot take shapes of no size; smaller ones are made this big.
-constexpr float kMinExtent = b2_linearSlop;
+// Box2D cannot take shapes of no size, nor of every size: a half extent or radius as Box2D
+// takes it, from the one the scene and the object's scale give.
+float extent(float scaled) {
+    return std::clamp(std::abs(scaled), b2_linearSlop, static_cast<float>(kShapeSizes.most));
+}
 // Box2D needs a positive mass.
 constexpr float kMinMass = 1e-6f;
 // Moves remembered before they are applied, while no step or query comes (time scale 0).
@@ -183,15 +186,14 @@ struct Physics2D::Impl final : b2ContactListener, b2ContactFilter, b2QueryCallba
         b2PolygonShape box;
         b2CircleShape circle;
         if (const auto* boxCollider = dynamic_cast<const BoxCollider2D*>(&c)) {
-            box.SetAsBox(std::max(std::abs(boxCollider->size.x * r.scale.x) / 2, kMinExtent),
-                         std::max(std::abs(boxCollider->size.y * r.scale.y) / 2, kMinExtent),
-                         offset, 0);
+            box.SetAsBox(extent(boxCollider->size.x * r.scale.x / 2),
+                         extent(boxCollider->size.y * r.scale.y / 2), offset, 0);
             def.shape = &box;
         } else { // the other kind of 2D collider
             const auto& circleCollider = static_cast<const CircleCollider2D&>(c);
             const float scale = std::max(std::abs(r.scale.x), std::abs(r.scale.y));
             circle.m_p = offset;
-            circle.m_radius = std::max(std::abs(circleCollider.radius) * scale, kMinExtent);
+            circle.m_radius = extent(circleCollider.radius * scale);
             def.shape = &circle;
         }
         s.fixture = r.body->CreateFixture(&def);
@@ -449,13 +451,13 @@ void Collider2D::onRemove() {
 
 void BoxCollider2D::describe(ClassBuilder<BoxCollider2D>& c) {
     describeCollider(c);
-    c.field("size", &BoxCollider2D::size);
+    c.field("size", &BoxCollider2D::size, kShapeSizes);
 }
 TAPFALL_REGISTER(BoxCollider2D)
 
 void CircleCollider2D::describe(ClassBuilder<CircleCollider2D>& c) {
     describeCollider(c);
-    c.field("radius", &CircleCollider2D::radius);
+    c.field("radius", &CircleCollider2D::radius, kShapeSizes);
 }
 TAPFALL_REGISTER(CircleCollider2D)
 
@@ -505,7 +507,7 @@ void Rigidbody2D::onRemove() {
 }
 
 void Rigidbody2D::describe(ClassBuilder<Rigidbody2D>& c) {
-    c.field("mass", &Rigidbody2D::mass);
+    c.field("mass", &Rigidbody2D::mass, kMasses);
     c.field("gravityScale", &Rigidbody2D::gravityScale);
     c.field("isKinematic", &Rigidbody2D::kinematic_);
 }

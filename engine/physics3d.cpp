@@ -140,7 +140,10 @@ ShapeParams shapeParamsOf(const Component& owner, Vec3 scale) {
             std::abs(character.height) * scale.y};
 }
 
-std::unique_ptr<btCollisionShape> makeShape(const ShapeParams& params) {
+std::unique_ptr<btCollisionShape> makeShape(ShapeParams params) {
+    // An object's scale may make a shape larger than Bullet takes.
+    for (btScalar* size : {&params.a, &params.b, &params.c})
+        *size = std::min(*size, static_cast<btScalar>(kShapeSizes.most));
     switch (params.kind) {
     case ShapeParams::Kind::Box: {
         auto box = std::make_unique<btBoxShape>(btVector3(params.a, params.b, params.c));
@@ -746,20 +749,20 @@ void Collider::onRemove() {
 
 void BoxCollider::describe(ClassBuilder<BoxCollider>& c) {
     describeCollider(c);
-    c.field("size", &BoxCollider::size);
+    c.field("size", &BoxCollider::size, kShapeSizes);
 }
 TAPFALL_REGISTER(BoxCollider)
 
 void SphereCollider::describe(ClassBuilder<SphereCollider>& c) {
     describeCollider(c);
-    c.field("radius", &SphereCollider::radius);
+    c.field("radius", &SphereCollider::radius, kShapeSizes);
 }
 TAPFALL_REGISTER(SphereCollider)
 
 void CapsuleCollider::describe(ClassBuilder<CapsuleCollider>& c) {
     describeCollider(c);
-    c.field("radius", &CapsuleCollider::radius);
-    c.field("height", &CapsuleCollider::height);
+    c.field("radius", &CapsuleCollider::radius, kShapeSizes);
+    c.field("height", &CapsuleCollider::height, kShapeSizes);
 }
 TAPFALL_REGISTER(CapsuleCollider)
 
@@ -806,7 +809,7 @@ void Rigidbody::onRemove() {
 void Rigidbody::describe(ClassBuilder<Rigidbody>& c) {
     c.field("isKinematic", &Rigidbody::isKinematic);
     c.field("useGravity", &Rigidbody::useGravity);
-    c.field("mass", &Rigidbody::mass);
+    c.field("mass", &Rigidbody::mass, kMasses);
 }
 TAPFALL_REGISTER(Rigidbody)
 
@@ -833,8 +836,8 @@ void CharacterController::onRemove() {
 }
 
 void CharacterController::describe(ClassBuilder<CharacterController>& c) {
-    c.field("radius", &CharacterController::radius);
-    c.field("height", &CharacterController::height);
+    c.field("radius", &CharacterController::radius, kShapeSizes);
+    c.field("height", &CharacterController::height, kShapeSizes);
     c.field("center", &CharacterController::center);
     c.field("skinWidth", &CharacterController::skinWidth);
     c.field("slopeLimit", &CharacterController::slopeLimit);

@@ -1,9 +1,11 @@
 #include "engine/preferences_store.h"
 
+#include <algorithm>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace tapfall {
 
@@ -149,7 +151,8 @@ public:
     using json = nlohmann::json;
     using Entries = std::map<std::string, PreferencesStore::Value>;
 
-    explicit StoreReader(Entries& entries) : entries_(entries) {}
+    StoreReader(Entries& entries, std::vector<std::string>& repeated)
+        : entries_(entries), repeated_(repeated) {}
 
     // What is wrong with the bytes, or "" when they are a good store.
     std::string read(const std::string& bytes) {
@@ -177,11 +180,7 @@ public:
         return other(printable(text, 40)); // 1.5, 1500.0, 1e3, or an integer too big for 64 bits
     }
     bool string(json::string_t& value) {
-        if (place_ == Place::EntryValue) {
-            entries_.insert_or_assign(std::move(key_), PreferencesStore::Value(std::move(value)));
-            place_ = Place::Entries;
-            return true;
-        }
+        if (place_ == Place::EntryValue) return entry(PreferencesStore::Value(std::move(value)));
         return other("a string");
     }
     bool binary(json::binary_t&) { return other("binary data"); }
@@ -254,13 +253,19 @@ private:
                 return fail("entry " + inQuotes(key_) + " holds " + text +
                             ", outside the 32-bit integer range");
             }
-            entries_.insert_or_assign(std::move(key_),
-                                      PreferencesStore::Value(static_cast<std::int32_t>(value)));
-            place_ = Place::Entries;
-            return true;
+            return entry(PreferencesStore::Value(static_cast<std::int32_t>(value)));
         default:
             return other("a number");
         }
+    }
+    // The game never writes a key twice; where a file does, the last value counts, as it would
+    // for any JSON reader, and the repeated keys are told.
+    bool entry(PreferencesStore::Value value) {
+        if (!entries_.insert_or_assign(key_, std::move(value)).second &&
+            std::find(repeated_.begin(), repeated_.end(), key_) == repeated_.end())
+            repeated_.push_back(key_);
+        place_ = Place::Entries;
+        return true;
     }
     // A value of a kind that has no place where it stands.
     bool other(const std::string& found) {
@@ -278,6 +283,7 @@ private:
     }
 
     Entries& entries_;
+    std::vector<std::string>& repeated_;
     Place place_ = Place::Outside;
     std::string key_;
     bool sawMarker_ = false;
@@ -286,11 +292,12 @@ private:
 };
 
 // Turns the bytes of a store file into entries. Returns what is wrong with them, or "" when they
-// are a good store (then `out` holds the entries).
+// are a good store (then `out` holds the entries, and `repeated` the keys given more than once).
 std::string parseEntries(const std::string& bytes,
-                         std::map<std::string, PreferencesStore::Value>& out) {
+                         std::map<std::string, PreferencesStore::Value>& out,
+                         std::vector<std::string>& repeated) {
     std::map<std::string, PreferencesStore::Value> parsed;
-    std::string what = StoreReader(parsed).read(bytes);
+    std::string what = StoreReader(parsed, repeated).read(bytes);
     if (what.empty()) out = std::move(parsed);
     return what;
 }
@@ -330,7 +337,7 @@ PreferencesStore::PreferencesStore(DataFolder& folder, Log& log, std::string nam
     : file_(&folder, std::move(name), "preferences store", "starting empty", &log),
       inMemory_(false) {
     try {
-        load();
+        load(log);
     } catch (const std::exception& e) {
         entries_.clear();
         log.error("preferences store " + inQuotes(file_.shown()) +
@@ -338,15 +345,23 @@ PreferencesStore::PreferencesStore(DataFolder& folder, Log& log, std::string nam
     }
 }
 
-void PreferencesStore::load() {
+void PreferencesStore::load(Log& log) {
     const std::optional<std::string> bytes = file_.read();
     if (!bytes) return;
     std::map<std::string, Value> parsed;
-    const std::string what = parseEntries(*bytes, parsed);
-    if (what.empty())
-        entries_ = std::move(parsed);
-    else
+    std::vector<std::string> repeated;
+    const std::string what = parseEntries(*bytes, parsed, repeated);
+    if (!what.empty()) {
         file_.setAside(what);
+        return;
+    }
+    entries_ = std::move(parsed);
+    if (repeated.empty()) return;
+    std::string keys;
+    for (const std::string& key : repeated)
+        keys += (keys.empty() ? "" : ", ") + inQuotes(key);
+    log.warning("preferences store " + inQuotes(file_.shown()) + " gives " + keys +
+                " more than once; the last value of each is kept");
 }
 
 bool PreferencesStore::hasKey(const std::string& key) const {

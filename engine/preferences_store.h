@@ -13,7 +13,9 @@
 // "tapfall-preferences" is the format version (only 1 exists). The wrapper has exactly these two
 // members; each entry is a JSON integer in the 32-bit range or a JSON string. Keys and strings are
 // UTF-8 and written as they are (no \u escapes); a string that is not valid UTF-8 is written with
-// U+FFFD in place of each bad byte. Anything else is a damaged file (see the constructor).
+// U+FFFD in place of each bad byte. Anything else is a damaged file (see the constructor), but
+// for a key given twice among the entries, which the game never writes: the last value counts,
+// as for any JSON reader, and one warning line names the keys.
 
 #include "engine/log.h"
 #include "engine/saved_file.h"
@@ -66,7 +68,7 @@ public:
     std::string file() const { return inMemory_ ? std::string() : file_.shown(); }
 
 private:
-    void load();
+    void load(Log& log);
 
     SavedFile file_;
     bool inMemory_;

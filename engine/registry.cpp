@@ -1,7 +1,9 @@
 #include "engine/registry.h"
 
 #include "engine/game.h"
+#include "engine/json_tree.h"
 
+#include <cmath>
 #include <map>
 #include <utility>
 
@@ -21,6 +23,38 @@ const char* argKindName(ArgKind kind) {
         return "true or false";
     }
     return "";
+}
+
+namespace {
+
+// 1000000 rather than 1e+06 for the ends of a range.
+std::string rangeEnd(double end) {
+    if (std::abs(end) < 1e15 && end == std::trunc(end))
+        return std::to_string(static_cast<std::int64_t>(end));
+    return std::to_string(end);
+}
+
+bool allWithin(const JsonValue& v, FieldRange range) {
+    if (v.isNumber()) return v.number() >= range.least && v.number() <= range.most;
+    if (!v.isArray()) return true; // the field's own reading refuses what it cannot take
+    for (const JsonValue& item : v.items())
+        if (!allWithin(item, range)) return false;
+    return true;
+}
+
+} // namespace
+
+bool numbersWithin(const JsonValue& v, FieldRange range, std::string& why) {
+    if (allWithin(v, range)) return true;
+    why = std::isinf(range.least)
+              ? "each number at most " + rangeEnd(range.most)
+              : "each number from " + rangeEnd(range.least) + " to " + rangeEnd(range.most);
+    return false;
+}
+
+bool FieldInfo::decode(const JsonValue& v, DataContext& ctx, FieldValue& out,
+                       std::string& why) const {
+    return (!range || numbersWithin(v, *range, why)) && read(v, ctx, out, why);
 }
 
 const FieldInfo* ClassInfo::field(std::string_view fieldName) const {

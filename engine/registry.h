@@ -8,7 +8,9 @@
 #include "engine/script.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -46,13 +48,30 @@ public:
     virtual void end() = 0; // of the array or object opened last
 };
 
+// The numbers a field takes, both ends included.
+struct FieldRange {
+    double least, most;
+};
+// A count of things a script makes from the scene data (ObjectPooling.poolAmount): up to ten
+// thousand, so that a mistyped count is refused rather than building copies until memory runs
+// out (0 or less makes none).
+inline constexpr FieldRange kCounts{-std::numeric_limits<double>::infinity(), 10000};
+// Whether every number in `v` (a number, or an array of them) lies within `range`; if not,
+// says the range in `why`.
+bool numbersWithin(const JsonValue& v, FieldRange range, std::string& why);
+
 struct FieldInfo {
     std::string name;
     // What the scene data must give, for error messages. Worked out when asked: it names
     // classes that may be registered after this one.
     PlainFunction<std::string()> expected;
     // Checks a value of the scene data and decodes it into `out`; on failure says why in `why`.
+    // Callers go through decode(), which checks the range first.
     PlainFunction<bool(const JsonValue&, DataContext&, FieldValue& out, std::string& why)> read;
+    // The numbers it takes, where the library behind it or a count's limit bounds them.
+    std::optional<FieldRange> range;
+    // The range, then read().
+    bool decode(const JsonValue& v, DataContext& ctx, FieldValue& out, std::string& why) const;
     // Writes a decoded value into a component.
     PlainFunction<void(Component&, const FieldValue&, const BuildContext&)> assign;
     // Writes the component's current value in the scene data's notation (the tree dump); empty
@@ -218,6 +237,17 @@ public:
         };
         info_.fields.push_back(std::move(f));
         return {info_.fields.back()};
+    }
+
+    // A field whose numbers (the value's, or each of an array's) must lie within `range`: what
+    // the library behind the component can take, or a count's limit. A value beyond it is refused
+    // as any other mistake of the scene data is, and the message gives the range.
+    template <class F, class Owner>
+    requires std::is_base_of_v<Owner, T> FieldMarks field(std::string name, F Owner::*member,
+                                                          FieldRange range) {
+        FieldMarks marks = field(std::move(name), member);
+        info_.fields.back().range = range;
+        return marks;
     }
 
     // State that only code sets, shown by the tree dump: a member, possibly private (the

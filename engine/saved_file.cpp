@@ -20,21 +20,19 @@ std::string SavedFile::quoted() const {
 std::optional<std::string> SavedFile::read() {
     if (!folder_) return std::nullopt;
     DataFolder::ReadResult result = folder_->read(name_);
-    keptAsItWas_ = false; // what counts is the file as it is now
-    saidKept_ = false;
-    switch (result.status) {
-    case DataFolder::ReadResult::Status::Found:
+    if (result.status != DataFolder::ReadResult::Status::Unreadable) {
+        // What counts is the file as it is now.
+        keptAsItWas_ = saidKept_ = false;
+        saidUnreadable_.clear();
+        if (result.status == DataFolder::ReadResult::Status::Missing) return std::nullopt;
         return std::move(result.bytes);
-    case DataFolder::ReadResult::Status::Missing:
-        return std::nullopt;
-    case DataFolder::ReadResult::Status::Unreadable:
-        break;
     }
     // Not damaged as far as anyone knows: it may well be readable at the next start, so it is
-    // neither moved nor replaced.
+    // neither moved nor replaced. Read again for the same reason, it is not said again.
     keptAsItWas_ = true;
-    log_->error(quoted() + " cannot be read (" + result.problem + "); " + fresh_ +
-                ", and this session leaves the file as it is");
+    if (std::exchange(saidUnreadable_, result.problem) != result.problem)
+        log_->error(quoted() + " cannot be read (" + result.problem + "); " + fresh_ +
+                    ", and this session leaves the file as it is");
     return std::nullopt;
 }
 
@@ -61,11 +59,14 @@ bool SavedFile::write(const std::string& bytes) {
         return false;
     }
     const std::string problem = folder_->write(name_, bytes);
-    return problem.empty() || notSaved(problem);
+    if (!problem.empty()) return notSaved(problem);
+    if (std::exchange(failing_, false) && log_) log_->info(quoted() + " saved again");
+    return true;
 }
 
 bool SavedFile::notSaved(const std::string& why) {
-    if (log_) log_->error(quoted() + " not saved: " + why + "; the old file is unchanged");
+    if (!std::exchange(failing_, true) && log_)
+        log_->error(quoted() + " not saved: " + why + "; the old file is unchanged");
     return false;
 }
 

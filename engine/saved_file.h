@@ -8,8 +8,10 @@
 //   and the game starts fresh;
 // - a file that cannot be read (no permission, an I/O error) is left where it is, with one error
 //   line, and nothing this session writes replaces it: the next start may read it again;
-// - a save that cannot be taken, or whose durable part fails later, is one error line, and the
-//   old file stays as it was.
+// - a save that cannot be taken is one error line, and the old file stays as it was; the saves
+//   of the file that fail after it (a full disk, every frame) are not told, until one is taken
+//   again: one line says it is saved again. (A durable part that fails later is the data
+//   folder's own line.)
 //
 // Without a data folder the file lives in memory only: nothing is read, and writes succeed.
 
@@ -33,11 +35,12 @@ public:
     std::optional<std::string> read();
     // Moves the file read() gave away, because its bytes are damaged (`why`), with one error line.
     void setAside(const std::string& why);
-    // Writes the whole file. False with one error line when the write cannot be taken. False too
-    // when the file is kept as it was because it could not be read: one error line the first time.
+    // Writes the whole file. False when the write cannot be taken: one error line for the first
+    // of a run of failures, and one info line at the write that ends it. False too when the
+    // file is kept as it was because it could not be read: one error line the first time.
     bool write(const std::string& bytes);
 
-    // One error line that the file was not saved, and why; false.
+    // The file was not saved, and why: one error line unless the last save failed too; false.
     bool notSaved(const std::string& why);
 
     // The file as log lines name it.
@@ -51,6 +54,8 @@ private:
     Log* log_;
     bool keptAsItWas_ = false; // could not be read: never written over
     bool saidKept_ = false;
+    std::string saidUnreadable_; // the problem last told of a read, while it lasts
+    bool failing_ = false;       // the last save was not taken
 };
 
 } // namespace tapfall

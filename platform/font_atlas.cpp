@@ -1,5 +1,7 @@
 #include "platform/font_atlas.h"
 
+#include "engine/json_tree.h"
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -20,7 +22,13 @@ namespace {
 std::vector<std::filesystem::path> readFontList(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw FontError(file.string() + ": cannot read the list of fonts");
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    try {
+        checkJsonDepth(text); // the limit of every file the game reads
+    } catch (const JsonTooDeep& e) {
+        throw FontError(file.string() + ": " + e.what());
+    }
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (!doc.is_object() || !doc.contains("fonts") || !doc["fonts"].is_array())
         throw FontError(file.string() + ": expected {\"fonts\": [\"/path/to/font.ttc\", ...]}");
     std::vector<std::filesystem::path> out;

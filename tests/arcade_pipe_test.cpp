@@ -15,6 +15,8 @@
 #include "engine/physics2d.h"
 #include "engine/time.h"
 
+#include <limits>
+
 namespace tapfall::testing {
 namespace {
 
@@ -173,6 +175,14 @@ TEST_F(PipeTest, ACaughtAnimalScoresOnePlaysTheCatchGoesBackToItsPoolAndAnimates
     EXPECT_EQ(manager().currentScore, 1);
     EXPECT_FALSE(manager().isGameOver);
     EXPECT_TRUE(takeLog().empty());
+}
+
+TEST_F(PipeTest, AScoreStopsAtItsMaximum) {
+    manager().currentScore = std::numeric_limits<int>::max(); // as a "set" event may leave it
+    ObjectPooling& pool = *ObjectPooling::instance(game());
+    SceneObject& animal = pool.GetRed();
+    ASSERT_TRUE(dropIntoThePipe(animal, [&] { return !animal.activeSelf(); }));
+    EXPECT_EQ(manager().currentScore, std::numeric_limits<int>::max());
 }
 
 TEST_F(PipeTest, AnythingWithoutTheCatchTagEndsTheGameAndShakesTheCamera) {

@@ -205,6 +205,23 @@ TEST_F(ArcadeSaveFileTest, AFileThatIsNotTheRecordIsSetAsideWithAnErrorLineAndTh
     EXPECT_TRUE(takeLog().empty());
 }
 
+TEST_F(ArcadeSaveFileTest, AFolderInThePlaceOfTheFileIsToldOnceAtLaunchAndOnceAtTheFirstSave) {
+    // The launch reads the file, saves a fresh record and reads again: one line for the read,
+    // one for the save, however often either comes back.
+    fs::create_directory(saveFile());
+    open();
+    manager().Save();
+    manager().Load();
+    EXPECT_EQ(takeLog(),
+              (std::vector<std::string>{
+                  "error arcade save file \"" + saveFile().string() +
+                      "\" cannot be read (not a regular file); going on without it, and this "
+                      "session leaves the file as it is",
+                  "error arcade save file \"" + saveFile().string() +
+                      "\" not saved: it could not be read at start and is kept as it was"}));
+    EXPECT_TRUE(fs::is_directory(saveFile()));
+}
+
 TEST_F(ArcadeSaveFileTest, SaveTakesOnlyTheThreeSettingsFromTheManager) {
     writeSaveFile(saveFileBytes(kHeld));
     open();

@@ -5,12 +5,15 @@
 #include "engine/disk_data_folder.h"
 #include "engine/game.h"
 #include "engine/preferences_store.h"
+#include "engine/saved_file.h"
 #include "tests/temp_dir.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -193,6 +196,67 @@ TEST(DiskDataFolder, AStoreThatCannotBeReadIsNeverWrittenOver) {
         EXPECT_EQ(bytesOf(file), coins);
         EXPECT_EQ(fileNames(dir.path()), std::vector<std::string>{PreferencesStore::kFileName});
     }
+}
+
+// Under a file size limit of 0, as `ulimit -f 0` sets: exits 0 when a write fails with a
+// message and leaves nothing in the folder.
+[[noreturn]] void writeUnderNoFileSizeLimit(const fs::path& dir) {
+    const rlimit none{0, 0};
+    ::setrlimit(RLIMIT_FSIZE, &none);
+    DiskDataFolder folder(dir);
+    const std::string problem = folder.write("GameInfo.dat", "bytes");
+    const bool failedAsAnyOther = problem.starts_with("cannot write the temporary file") &&
+                                  problem.find("(File too large)") != std::string::npos;
+    std::_Exit(failedAsAnyOther && fileNames(dir).empty() ? 0 : 1);
+}
+
+TEST(DiskDataFolder, AWriteBeyondTheFileSizeLimitFailsLikeAnyOtherAndLeavesNoTemporaryFile) {
+    // Without the signal ignored, the system kills the game with SIGXFSZ in the middle of it.
+    TempDir dir;
+    EXPECT_EXIT(writeUnderNoFileSizeLimit(dir.path()), ::testing::ExitedWithCode(0), "");
+}
+
+// A disk that fills up and has room again: its writes fail while `full`.
+class FillingFolder : public DataFolder {
+public:
+    ReadResult read(const std::string&) override { return {}; }
+    std::string write(const std::string&, const std::string&) override {
+        return full ? "cannot write the temporary file (No space left on device)" : "";
+    }
+    std::string setAside(const std::string&, std::string& problem) override {
+        problem = "not here";
+        return "";
+    }
+    std::vector<std::string> takeProblems() override { return {}; }
+    void finish() override {}
+
+    bool full = false;
+};
+
+TEST(SavedFile, ARunOfFailedSavesIsToldOnceAndTheSaveThatEndsItSaysSo) {
+    FillingFolder folder;
+    Log log;
+    LogCapture capture(log);
+    SavedFile file(&folder, "GameInfo.dat", "arcade save file", "going on without it", &log);
+    const auto saves = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            (void)file.write("bytes");
+    };
+    saves(1);
+    folder.full = true;
+    saves(2222);
+    folder.full = false;
+    saves(2);
+    folder.full = true;
+    saves(3);
+    std::vector<std::string> lines;
+    for (const LogEntry& e : capture.entries())
+        lines.push_back(std::string(levelName(e.level)) + " " + e.message);
+    const std::string failed = "error arcade save file \"GameInfo.dat\" not saved: cannot write "
+                               "the temporary file (No space left on device); the old file is "
+                               "unchanged";
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         failed, "info arcade save file \"GameInfo.dat\" saved again", failed}));
 }
 
 // A platform's folder, as the browser's would be: problems of its writes come back later, and the

@@ -107,8 +107,23 @@ TEST(JsonTree, RefusesTextsNestedBeyondTheLimit) {
         for (std::size_t i = 0; i < depth; ++i)
             objects += "{\"a\":";
         objects += "1" + std::string(depth, '}');
-        for (const std::string& text : {arrays, objects})
+        for (const std::string& text : {arrays, objects}) {
             EXPECT_THROW(JsonTree{text}, JsonTooDeep);
+            EXPECT_THROW(checkJsonDepth(text), JsonTooDeep);
+        }
+    }
+}
+
+// The check of texts that the JSON library reads itself counts the same levels as the tree,
+// and no bracket inside a string.
+TEST(JsonTree, TheDepthCheckAgreesWithTheTree) {
+    const std::string deepest = std::string(kMaxJsonDepth, '[') + std::string(kMaxJsonDepth, ']');
+    const std::string inStrings =
+        "[\"" + std::string(300, '[') + "\\\"" + std::string(300, '{') + "\", {\"\\\\\": \"[[[\"}]";
+    for (const std::string& text : {deepest, inStrings}) {
+        SCOPED_TRACE(text.substr(0, 40));
+        EXPECT_NO_THROW(JsonTree{text});
+        EXPECT_NO_THROW(checkJsonDepth(text));
     }
 }
 

@@ -212,13 +212,17 @@ TEST_F(PreferencesStoreTest, StringsThatAreNotUtf8AreSavedWithReplacementCharact
 
 TEST_F(PreferencesStoreTest, ReadsAnyWellFormedStoreNotOnlyItsOwnOutput) {
     // Hand-edited: members swapped, spacing, \u escapes (a surrogate pair too), a byte order
-    // mark, a key given twice (the last one counts, as in most JSON readers).
+    // mark, keys given twice (the last one counts, as in most JSON readers, and one line says
+    // so).
     writeFile(file, "\xEF\xBB\xBF"
                     "  {\n\t\"entries\" : { \"\\u7b7e\\u5230\" : \"\\ud83c\\udf89\",\r\n"
-                    "  \"Coins\": 5, \"Debt\": -2147483648, \"Coins\":-0 },\n"
+                    "  \"Coins\": 5, \"Debt\": -2147483648, \"Coins\":-0, \"Debt\": 1, "
+                    "\"Debt\": -2147483648 },\n"
                     "\"tapfall-preferences\" : 1 }  \n");
     PreferencesStore store(folder, log, "prefs.json");
-    EXPECT_EQ(allLines(capture), "");
+    EXPECT_EQ(allLines(capture), "warning: preferences store \"" + file.string() +
+                                     "\" gives \"Coins\", \"Debt\" more than once; the last "
+                                     "value of each is kept\n");
     EXPECT_EQ(store.entries(), (Entries{{"签到", "🎉"}, {"Coins", 0}, {"Debt", INT32_MIN}}));
 }
 

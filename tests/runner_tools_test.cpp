@@ -35,11 +35,29 @@ TEST(RunnerEvents, MistakesInSetPlaceAndCallEndTheRunBeforeItStarts) {
         const char* event;
         const char* says;
     };
-    // A value is read as scene data is, which refuses nesting that deep.
+    // A value is read as scene data is, which refuses nesting that deep; so is the whole file,
+    // before anything is built or written back from it.
+    const auto deep = [](std::size_t levels) {
+        return std::string(levels, '[') + std::string(levels, ']');
+    };
     const std::string deepSet =
         R"({"frame": 1, "set": {"object": "GameManager", "script": "GameManager", "field": )"
         R"("currentScore", "value": )" +
-        std::string(300, '[') + std::string(300, ']') + "}}";
+        deep(300) + "}}";
+    const std::string veryDeep[] = {
+        R"({"frame": 1, "set": {"object": "GameManager", "script": "GameManager", "field": )"
+        R"("currentScore", "value": )" +
+            deep(60000) + "}}",
+        R"({"frame": 1, "place": {"object": "Player", "position": )" + deep(60000) + "}}",
+        R"({"frame": 1, "place": {"object": "Player", "position": [0, 0, 0], "rotation": )" +
+            deep(60000) + "}}",
+        R"({"frame": 1, "call": {"object": "W", "script": "CoinsManager", "op": "AddCoins", )"
+        R"("arg": )" +
+            deep(60000) + "}}",
+        R"({"frame": 1, "call": {"object": "W", "script": "CoinsManager", "op": "AddCoins", )"
+        R"("args": [)" +
+            deep(60000) + "]}}",
+    };
     const Case cases[] = {
         {R"({"frame": 1, "call": {"object": "Pipe/Mouth", "script": "AnimationController", "op": "CrossFade", "arg": "PipeAnim"}})",
          "AnimationController.CrossFade takes 2 arguments: give \"args\""},
@@ -64,6 +82,19 @@ TEST(RunnerEvents, MistakesInSetPlaceAndCallEndTheRunBeforeItStarts) {
         {R"({"frame": 1, "place": {"object": "Player", "position": [1, 2]}})",
          "\"place\", \"position\": expected [x, y, z]"},
         {deepSet.c_str(), "arrays and objects nested deeper than 256 levels"},
+        {veryDeep[0].c_str(), "arrays and objects nested deeper than 256 levels"},
+        {veryDeep[1].c_str(), "arrays and objects nested deeper than 256 levels"},
+        {veryDeep[2].c_str(), "arrays and objects nested deeper than 256 levels"},
+        {veryDeep[3].c_str(), "arrays and objects nested deeper than 256 levels"},
+        {veryDeep[4].c_str(), "arrays and objects nested deeper than 256 levels"},
+        // A screen a script could not count in an int, and a frame past the frames a run counts.
+        {R"({"frame": 1, "screen": [2147483648, 1920]})",
+         "\"screen\": expected a screen size [width, height], both positive and below "
+         "2147483648"},
+        {R"({"frame": 0, "start": {"screen": [1080, 3.4028234663852886e38]}})",
+         "both positive and below 2147483648"},
+        {R"({"frame": 9223372036854775807, "dt": 0.016})",
+         "needs \"frame\": a frame number from 0 to 2^53 - 1"},
         {R"({"frame": 1, "place": {"object": "Player", "position": [1, 2, 3], "turn": [0, 0, 0]}})",
          "unknown key \"turn\""},
     };
@@ -128,6 +159,8 @@ TEST(RunnerStore, ABadFileIsRefusedNamingTheEntry) {
         const char* text; // nullptr: no file
         const char* says;
     };
+    const std::string deepStore =
+        "{\"PlayerCoins\": " + std::string(60000, '[') + std::string(60000, ']') + "}";
     const Case cases[] = {
         {nullptr, "cannot read the file"},
         {"{\"PlayerCoins\": 15", "not valid JSON"},
@@ -140,6 +173,11 @@ TEST(RunnerStore, ABadFileIsRefusedNamingTheEntry) {
         {R"({"PlayerCoins": -2147483649})", "is outside the store's whole numbers"},
         {R"({"A": 1, "Music": true})", "entry \"Music\": true is neither"},
         {R"({"Name": null})", "entry \"Name\": null is neither"},
+        // The store a run starts with is exactly the file's: a key twice is a mistake.
+        {R"({"PlayerCoins": 1500, "签到": 1, "PlayerCoins": 1})",
+         "entry \"PlayerCoins\" is given twice"},
+        {deepStore.c_str(), "entry \"PlayerCoins\": an array is neither"},
+        {R"({"A": 1, "Music": {"on": true}})", "entry \"Music\": an object is neither"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
@@ -193,6 +231,28 @@ TEST_F(DumpNotation, ReferencesAreWrittenByPathAndAsGoneOnceDestroyed) {
     EXPECT_EQ(dumpedValue(0.9f), json(0.9));
     EXPECT_EQ(dumpedValue(-0.0f).dump(), "0.0");
     EXPECT_EQ(dumpedValue(Color{1, 0.5f, 0, 0.25f}), json::parse("[1.0, 0.5, 0.0, 0.25]"));
+}
+
+TEST_F(DumpNotation, TheTreeIsWrittenAsItGoesInTheDocumentsOwnForm) {
+    // Written object by object, it must read byte for byte as the whole document would: nested
+    // objects, texts with line breaks and quotes, and a scene of no objects at all.
+    start();
+    SceneObject& parent = game->createObject("Parent");
+    SceneObject& child = game->createObject("Child \"两\"", &parent);
+    child.addComponent<TextLabel>().text = "one\ntwo\t\"three\"";
+    game->createObject("Last");
+    frame();
+    const auto streamed = [this] {
+        std::ostringstream out;
+        writeTreeDump(*game, out);
+        return out.str();
+    };
+    EXPECT_EQ(streamed(), treeDump(*game).dump(2));
+    for (SceneObject* root : game->roots())
+        game->destroy(*root);
+    frame();
+    EXPECT_EQ(streamed(), treeDump(*game).dump(2));
+    EXPECT_NE(streamed().find("\"objects\": []"), std::string::npos);
 }
 
 } // namespace

@@ -630,6 +630,36 @@ const BadCase kBadScenes[] = {
      bad(probeWith(R"("prefab": {"template": "templates/Nope.json"})")),
      {kProbe, "FieldProbe.prefab", "templates/Nope.json: cannot be read"}},
 
+    // Sizes and masses beyond what the physics libraries take, and counts beyond their limit.
+    {"a 2D radius Box2D cannot take",
+     bad(sceneWith(
+         R"({"name": "Probe", "components": [{"class": "CircleCollider2D", "radius": 2e19}]})")),
+     {kProbe, "CircleCollider2D.radius: expected", "(each number from -1000000 to 1000000)"}},
+    {"a 2D box of the largest float",
+     bad(sceneWith(
+         R"({"name": "Probe", "components": [{"class": "BoxCollider2D", "size": [1, -3.4028234663852886e38]}]})")),
+     {kProbe, "BoxCollider2D.size: expected", "(each number from -1000000 to 1000000)"}},
+    {"a 2D mass of the largest float",
+     bad(sceneWith(
+         R"({"name": "Probe", "components": [{"class": "Rigidbody2D", "mass": 3.4028234663852886e38}]})")),
+     {kProbe, "Rigidbody2D.mass: expected", "(each number from 0 to 1000000000)"}},
+    {"a 3D box Bullet cannot take",
+     bad(sceneWith(
+         R"({"name": "Probe", "components": [{"class": "BoxCollider", "size": [1, 1, 2e19]}]})")),
+     {kProbe, "BoxCollider.size: expected", "(each number from -1000000 to 1000000)"}},
+    {"a capsule's height",
+     bad(sceneWith(
+         R"({"name": "Probe", "components": [{"class": "CapsuleCollider", "height": -3.4028234663852886e38}]})")),
+     {kProbe, "CapsuleCollider.height: expected", "(each number from -1000000 to 1000000)"}},
+    {"a negative 3D mass",
+     bad(sceneWith(
+         R"({"name": "Probe", "components": [{"class": "Rigidbody", "mass": -3.4028234663852886e38}]})")),
+     {kProbe, "Rigidbody.mass: expected", "(each number from 0 to 1000000000)"}},
+    {"a pool of copies until memory runs out",
+     bad(sceneWith(
+         R"({"name": "Probe", "components": [{"class": "ObjectPooling", "poolAmount": 2147483647}]})")),
+     {kProbe, "ObjectPooling.poolAmount: expected", "(each number at most 10000)"}},
+
     // Asset files and their paths.
     {"missing sprite",
      bad(probeWith(R"("icon": {"sprite": "sprites/none.png"})")),
