@@ -225,7 +225,7 @@ GlRenderer::GlRenderer(Game& game) : game_(game) {
     glGenTextures(1, &atlasTexture_);
     // The atlas is built at the first frame, from the first scene's sprites: not here, where
     // it would be built once without them, in the same task of the browser's page as the
-    // window and the GL context (bench/web/lighthouse.mjs, its blocking time).
+    // window and the GL context (bench/web/long-tasks.mjs).
     game.drawList().setSceneLoadedListener([this] {
         if (readNewSprites() && atlas_) buildAtlas();
     });

@@ -41,7 +41,7 @@ void SpriteAtlas::redrawBand(const Image& band) {
 }
 
 // The image at its place, its edge pixels repeated once all round: each row copied whole, then
-// its end pixels repeated (pixel by pixel it took most of the atlas's time in the browser).
+// its end pixels repeated, rather than pixel by pixel.
 void SpriteAtlas::draw(const Image& image, const AtlasRegion& at) {
     const auto rowBytes = static_cast<std::size_t>(image.width) * 4;
     for (int row = -kBorder; row < image.height + kBorder; ++row) {
