@@ -153,8 +153,8 @@ void Game::runPhysicsSteps() {
 }
 
 void Game::objectMoved(SceneObject& object) {
-    physics3d_->objectMoved(object);
-    physics2d_->objectMoved(object);
+    if (physics3d_->hadBodies()) physics3d_->objectMoved(object);
+    if (physics2d_->hadBodies()) physics2d_->objectMoved(object);
 }
 
 void Game::runAnimations() {

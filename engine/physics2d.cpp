@@ -121,6 +121,7 @@ struct Physics2D::Impl final : b2ContactListener, b2ContactFilter, b2QueryCallba
     // ---- records ----
 
     Body2D& recordFor(SceneObject& object) {
+        game.physics2d().hadBodies_ = true;
         auto& slot = records[&object];
         if (!slot) {
             slot = std::make_unique<Body2D>();

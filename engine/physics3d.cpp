@@ -234,6 +234,7 @@ struct Physics3D::Impl {
     }
 
     void attach(Component& owner, Collider* collider) {
+        game.physics3d().hadBodies_ = true;
         Part& part = parts[&owner];
         part.owner = &owner;
         part.collider = collider;
@@ -784,7 +785,9 @@ void Rigidbody::addForce(Vec3 force) {
 }
 
 void Rigidbody::onAttach() {
-    Physics3D::Impl& world = *game().physics3d().impl_;
+    Physics3D& physics = game().physics3d();
+    physics.hadBodies_ = true;
+    Physics3D::Impl& world = *physics.impl_;
     world.bodies[this].rigidbody = this;
     world.list(object());
 }

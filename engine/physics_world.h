@@ -26,6 +26,14 @@ public:
     virtual void objectMoved(SceneObject& object) = 0;
     // One fixed step of `seconds` of game time.
     virtual void step(float seconds) = 0;
+    // Whether the world has had a body or collider since it was made. Until then a move is
+    // nothing to it, and the game does not tell it of moves: one test in place of a call for
+    // each move, which in the browser was a good part of the turning scene's frame
+    // (bench/web/step-ratio.mjs).
+    bool hadBodies() const { return hadBodies_; }
+
+protected:
+    bool hadBodies_ = false;
 };
 
 } // namespace tapfall

@@ -3,6 +3,8 @@
 #include "engine/field_codec.h"
 #include "engine/time.h"
 
+#include <cmath>
+
 namespace tapfall {
 
 void AutoRotate::describe(ClassBuilder<AutoRotate>& c) {
@@ -11,7 +13,13 @@ void AutoRotate::describe(ClassBuilder<AutoRotate>& c) {
 TAPFALL_REGISTER(AutoRotate)
 
 void AutoRotate::onFrame() {
-    transform().rotateAbout({0, 1, 0}, rotationSpeed * time().deltaTime);
+    const float degrees = rotationSpeed * time().deltaTime;
+    // -0 and 0 are equal but give quaternions that differ in sign, so the sign is compared too.
+    if (degrees != turnDegrees_ || std::signbit(degrees) != std::signbit(turnDegrees_)) {
+        turnDegrees_ = degrees;
+        turn_ = Quat::axisAngle({0, 1, 0}, degrees);
+    }
+    transform().setLocalRotation(transform().localRotation() * turn_);
 }
 
 } // namespace tapfall

@@ -223,10 +223,11 @@ GlRenderer::GlRenderer(Game& game) : game_(game) {
     atlasWidth_ = std::min(kAtlasWidth, static_cast<int>(largest));
     atlasMaxHeight_ = std::min(kAtlasMaxHeight, static_cast<int>(largest));
     glGenTextures(1, &atlasTexture_);
-    readNewSprites();
-    buildAtlas();
+    // The atlas is built at the first frame, from the first scene's sprites: not here, where
+    // it would be built once without them, in the same task of the browser's page as the
+    // window and the GL context (bench/web/long-tasks.mjs).
     game.scenes().setSceneLoadedListener([this] {
-        if (readNewSprites()) buildAtlas();
+        if (readNewSprites() && atlas_) buildAtlas();
     });
 }
 
@@ -245,6 +246,10 @@ GlRenderer::~GlRenderer() {
 }
 
 void GlRenderer::draw(int drawableWidth, int drawableHeight) {
+    if (!atlas_) {
+        readNewSprites();
+        buildAtlas();
+    }
     drawCalls_ = 0;
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, drawableWidth, drawableHeight);
@@ -518,10 +523,10 @@ bool GlRenderer::decode(const Sprite& sprite) {
 // The font's glyphs as white pixels with their coverage as alpha.
 Image GlRenderer::fontBand() const {
     if (!font_) return {1, 1, {0, 0, 0, 0}};
-    Image band{font_->width(), font_->height(), {}};
-    band.rgba.reserve(font_->pixels().size() * 4);
-    for (std::uint8_t coverage : font_->pixels())
-        band.rgba.insert(band.rgba.end(), {255, 255, 255, coverage});
+    Image band{font_->width(), font_->height(),
+               std::vector<std::uint8_t>(font_->pixels().size() * 4, 255)};
+    for (std::size_t i = 0; i < font_->pixels().size(); ++i)
+        band.rgba[i * 4 + 3] = font_->pixels()[i];
     return band;
 }
 

@@ -40,20 +40,21 @@ void SpriteAtlas::redrawBand(const Image& band) {
     draw(band, band_);
 }
 
-// The image at its place, its edge pixels repeated once all round.
+// The image at its place, its edge pixels repeated once all round: each row copied whole, then
+// its end pixels repeated, rather than pixel by pixel.
 void SpriteAtlas::draw(const Image& image, const AtlasRegion& at) {
+    const auto rowBytes = static_cast<std::size_t>(image.width) * 4;
     for (int row = -kBorder; row < image.height + kBorder; ++row) {
         const int from = std::clamp(row, 0, image.height - 1);
-        for (int column = -kBorder; column < image.width + kBorder; ++column) {
-            const int source = std::clamp(column, 0, image.width - 1);
-            const auto s = (static_cast<std::size_t>(from) * static_cast<std::size_t>(image.width) +
-                            static_cast<std::size_t>(source)) *
-                           4;
-            const auto d =
-                (static_cast<std::size_t>(at.y + row) * static_cast<std::size_t>(width_) +
-                 static_cast<std::size_t>(at.x + column)) *
-                4;
-            std::copy_n(&image.rgba[s], 4, &pixels_[d]);
+        const std::uint8_t* source = &image.rgba[static_cast<std::size_t>(from) * rowBytes];
+        std::uint8_t* line =
+            &pixels_[(static_cast<std::size_t>(at.y + row) * static_cast<std::size_t>(width_) +
+                      static_cast<std::size_t>(at.x)) *
+                     4];
+        std::copy_n(source, rowBytes, line);
+        for (int i = 1; i <= kBorder; ++i) {
+            std::copy_n(source, 4, line - 4 * i);
+            std::copy_n(source + rowBytes - 4, 4, line + rowBytes + 4 * (i - 1));
         }
     }
 }

@@ -4,7 +4,7 @@
 // axis by its AutoRotate; each step is the wall time of N + 60 frames less that of 60, over N
 // (medians of 5; N is 36,000 in the arcade, whose step is short, 3,600 in the other), so
 // loading and start-up are left out.
-//   node bench/web/step-ratio.mjs [NODE_RUNNER.js]
+//   node bench/web/step-ratio.mjs [NODE_RUNNER.js [NATIVE_RUNNER]]   (another build's, to compare)
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
@@ -12,6 +12,7 @@ import path from "node:path";
 
 const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
 const nodeRunner = path.resolve(process.argv[2] || path.join(root, "build/web/node/tapfall-run.js"));
+const nativeRunner = path.resolve(process.argv[3] || path.join(root, "build/dev/tapfall-run"));
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 function stepMs(command, args, frames) {
@@ -45,7 +46,7 @@ try {
     ["10,000 turning objects", ["--content", turning, "--scene", "Turning"], 3600],
   ]) {
     const wasm = stepMs([process.execPath, nodeRunner], args, frames);
-    const native = stepMs([path.join(root, "build/dev/tapfall-run")], args, frames);
+    const native = stepMs([nativeRunner], args, frames);
     console.log(`step  ${what}: ${wasm.toFixed(4)} ms in WebAssembly (node), ${native.toFixed(4)} ms native: ` +
       `${(wasm / native).toFixed(2)}x`);
   }
