@@ -15,7 +15,7 @@ import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
 import path from "node:path";
-import { ask, tapElement, waitFor, waitForScene } from "./phone.mjs";
+import { ask, saved, tapElement, waitFor, waitForScene } from "./phone.mjs";
 import { serveSite } from "./serve.mjs";
 import { distinctColours } from "./png.mjs";
 import * as chromium from "./engines/chromium.mjs";
@@ -36,7 +36,6 @@ async function openGame(page, url) {
 
 const coins = (page) => ask(page, "tapfall_text", "Canvas/CoinsText");
 const sound = (page) => page.evaluate(() => (window.Module.SDL2 && window.Module.SDL2.audioContext ? window.Module.SDL2.audioContext.state : "none"));
-const saved = (page) => waitFor("the saves to reach IndexedDB", () => page.evaluate(() => window.Module.tapfallSaved()), 10000);
 
 // A tap on +100 coins, and the save of the new balance: gives the least balance that a later
 // visit must show (the coins scene earns a few more on a timer).

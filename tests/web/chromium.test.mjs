@@ -12,7 +12,7 @@ import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { ask, browserProcess, launch, open, pagePoint, tapElement, tapGift, waitFor, waitForScene, withPhone } from "./phone.mjs";
+import { ask, browserProcess, launch, open, pagePoint, profileFolders, saved, tapElement, tapGift, waitFor, waitForScene, withPhone } from "./phone.mjs";
 import { serveSite } from "./serve.mjs";
 import { distinctColours } from "./png.mjs";
 
@@ -23,7 +23,8 @@ const scenes = JSON.parse(fs.readFileSync(path.join(root, "content/scenes.json")
 
 let server;
 let address;
-const profiles = [];
+const profiles = profileFolders("tapfall-browser-");
+const newProfile = () => profiles.make();
 
 before(async () => {
   server = await serveSite(site);
@@ -33,14 +34,9 @@ before(async () => {
 
 after(async () => {
   server.close();
-  for (const dir of profiles) fs.rmSync(dir, { recursive: true, force: true });
+  profiles.removeAll();
 });
 
-function newProfile() {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "tapfall-browser-"));
-  profiles.push(dir);
-  return dir;
-}
 
 async function tapCanvas(page, x, y) {
   const at = await pagePoint(page, x, y);
@@ -49,9 +45,6 @@ async function tapCanvas(page, x, y) {
 
 const coins = (page) => ask(page, "tapfall_text", "Canvas/CoinsText");
 
-async function saved(page) {
-  await page.waitForFunction(() => window.Module.tapfallSaved(), null, { timeout: 10000 });
-}
 
 test("the start button leads by touch into the coins scene, with sound from that tap and no console error", () =>
   withPhone(newProfile(), async ({ context, page, problems }) => {

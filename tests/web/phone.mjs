@@ -4,6 +4,8 @@
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
 import { chromium } from "playwright-core";
 
 export const phone = {
@@ -155,4 +157,25 @@ export function browserProcess(profile) {
       return Number(pid);
   }
   return null;
+}
+
+// Profile folders for the tests of one file, each new under the system's temporary folder, all
+// removed by removeAll() once the file's tests are done.
+export function profileFolders(prefix) {
+  const made = [];
+  return {
+    make() {
+      const dir = fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+      made.push(dir);
+      return dir;
+    },
+    removeAll() {
+      for (const dir of made.splice(0)) fs.rmSync(dir, { recursive: true, force: true });
+    },
+  };
+}
+
+// Waits until every save so far has reached IndexedDB; `page` is any engine's.
+export function saved(page) {
+  return waitFor("the saves to reach IndexedDB", () => page.evaluate(() => window.Module.tapfallSaved()), 10000);
 }

@@ -7,10 +7,8 @@
 
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
-import fs from "node:fs";
-import os from "node:os";
 import path from "node:path";
-import { ask, open, pagePoint, tapElement, waitFor, waitForScene, withPhone } from "./phone.mjs";
+import { ask, open, pagePoint, profileFolders, saved, tapElement, waitFor, waitForScene, withPhone } from "./phone.mjs";
 import { serveSite } from "./serve.mjs";
 
 const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
@@ -18,7 +16,8 @@ const site = path.join(root, "build/web/site");
 
 let server;
 let address;
-const profiles = [];
+const profiles = profileFolders("tapfall-player-");
+const newProfile = () => profiles.make();
 
 before(async () => {
   server = await serveSite(site);
@@ -27,22 +26,14 @@ before(async () => {
 
 after(async () => {
   server.close();
-  for (const dir of profiles) fs.rmSync(dir, { recursive: true, force: true });
+  profiles.removeAll();
 });
 
-function newProfile() {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "tapfall-player-"));
-  profiles.push(dir);
-  return dir;
-}
 
 const text = (page, objectPath) => ask(page, "tapfall_text", objectPath);
 const shown = async (page, objectPath) => (await ask(page, "tapfall_rect", objectPath)) !== "";
 const pipeX = async (page) => Number((await ask(page, "tapfall_position", "Pipe")).split(" ")[0]);
 
-async function saved(page) {
-  await page.waitForFunction(() => window.Module.tapfallSaved(), null, { timeout: 10000 });
-}
 
 async function tapCanvas(page, x, y) {
   const at = await pagePoint(page, x, y);

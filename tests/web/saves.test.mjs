@@ -8,13 +8,14 @@ import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { ask, browserProcess, launch, open, tapGift, waitFor, waitForScene, withPhone } from "./phone.mjs";
+import { ask, browserProcess, launch, open, profileFolders, saved, tapGift, waitFor, waitForScene, withPhone } from "./phone.mjs";
 import { serveSite } from "./serve.mjs";
 
 const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
 let server;
 let address;
-const profiles = [];
+const profiles = profileFolders("tapfall-saves-");
+const newProfile = () => profiles.make();
 
 before(async () => {
   server = await serveSite(path.join(root, "build/web/site"));
@@ -23,14 +24,9 @@ before(async () => {
 
 after(() => {
   server.close();
-  for (const dir of profiles) fs.rmSync(dir, { recursive: true, force: true });
+  profiles.removeAll();
 });
 
-function newProfile() {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "tapfall-saves-"));
-  profiles.push(dir);
-  return dir;
-}
 
 // The coins scene's balance; its timer adds 10 every few seconds besides what a test earns.
 const coins = async (page) => Number(await ask(page, "tapfall_text", "Canvas/CoinsText"));
@@ -51,9 +47,6 @@ async function earn(page) {
   return now;
 }
 
-async function saved(page) {
-  await page.waitForFunction(() => window.Module.tapfallSaved(), null, { timeout: 10000 });
-}
 
 // Before the page's own scripts: IndexedDB's put fails while window.tapfallPutFault says so,
 // by failing its request (a second entry under the same key fails, and the copy with it), by
