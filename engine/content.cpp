@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <system_error>
+#include <tuple>
 #include <unordered_map>
 
 namespace tapfall {
@@ -655,6 +656,19 @@ Content::Content(std::filesystem::path directory, std::filesystem::path builtAss
 }
 
 Content::~Content() = default;
+
+void Content::readAgain() {
+    forgotten_.push_back(
+        std::make_shared<std::tuple<decltype(scenes_), decltype(templates_), decltype(sounds_),
+                                    decltype(sprites_), decltype(materials_)>>(
+            std::move(scenes_), std::move(templates_), std::move(sounds_), std::move(sprites_),
+            std::move(materials_)));
+    scenes_.clear();
+    templates_.clear();
+    sounds_.clear();
+    sprites_.clear();
+    materials_.clear();
+}
 
 int Content::sceneIndex(std::string_view name) const {
     for (std::size_t i = 0; i < sceneNames_.size(); ++i)
