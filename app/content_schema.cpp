@@ -81,7 +81,11 @@ json objectsSchema() {
           {"rect", {{"$ref", "#/definitions/rect"}}},
           {"components", {{"type", "array"}, {"items", {{"$ref", "#/definitions/component"}}}}},
           {"children", {{"type", "array"}, {"items", {{"$ref", "#/definitions/object"}}}}},
-          {"template", {{"type", "string"}, {"description", "a copy of this template"}}}}},
+          {"template", {{"type", "string"}, {"description", "a copy of this template"}}},
+          {"overrides",
+           {{"type", "array"},
+            {"description", "a copy's own values for fields of the template object's components"},
+            {"items", {{"$ref", "#/definitions/component"}}}}}}},
         {"additionalProperties", false}};
     return {
         {"$schema", kDraft},

@@ -172,7 +172,7 @@ const char* const kPlayerUsage =
     "               [--seed N] [--reachability none|mobile|lan] [--input FILE]\n"
     "               [--window WxH] [--dt S] [--frames N] [--screenshot FILE]\n"
     "               [--record FILE] [--dump-tree FILE] [--safe-area L,B,R,T]\n"
-    "               [--draw-calls]\n";
+    "               [--draw-calls] [--watch]\n";
 
 PlayerOptions parsePlayerArguments(const std::vector<std::string>& args) {
     PlayerOptions o;
@@ -195,6 +195,8 @@ PlayerOptions parsePlayerArguments(const std::vector<std::string>& args) {
             o.dumpTree = reader.value(flag);
         else if (flag == "--draw-calls")
             o.drawCalls = true;
+        else if (flag == "--watch")
+            o.watch = true;
         else
             throw BadArguments("unknown argument \"" + flag + "\"");
     }

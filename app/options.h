@@ -103,6 +103,7 @@ struct PlayerOptions {
     std::optional<std::filesystem::path> record;   // the session as an input file, at the end
     std::optional<std::filesystem::path> dumpTree; // the object tree, at the end
     bool drawCalls = false;                        // the last frame's, in the log
+    bool watch = false;                            // reloads the scene when a content file changes
 };
 extern const char* const kPlayerUsage;
 // Throws BadArguments.

@@ -13,8 +13,10 @@
 #include "engine/log.h"
 #include "platform/audio.h"
 #include "platform/player.h"
+#include "platform/player_reload.h"
 #include "platform/reachability.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 
@@ -66,11 +68,24 @@ int play(const tapfall::PlayerOptions& o) {
     settings.frames = o.frames;
     settings.screenshot = o.screenshot;
     settings.reportsDrawCalls = o.drawCalls;
-    settings.beforeFrame = [&](std::int64_t frame) { playback.queueFrame(frame, game); };
+    settings.keepsTime = o.watch;
     settings.beforeStep = [&](double dt) {
         if (recording) recording->recordFrame(game, dt);
     };
+    // F5 reloads by hand; --watch reloads on every change of a file.
+    SceneReloader reloader(game, options.builtAssetsDirectory, o.watch);
+    bool reloadAsked = false;
+    Player* shown = nullptr;
+    settings.reloadKey = [&] { reloadAsked = true; };
+    settings.afterStep = [&] { reloader.afterStep(); };
+    settings.beforeFrame = [&](std::int64_t frame) {
+        reloader.beforeStep(std::chrono::steady_clock::now(), reloadAsked);
+        reloadAsked = false;
+        if (shown) shown->showMessage(reloader.problem());
+        playback.queueFrame(frame, game);
+    };
     Player player(game, settings);
+    shown = &player;
     int status = 0;
     const bool started = game.start(shared.scene);
     if (started) {

@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <system_error>
+#include <tuple>
 #include <unordered_map>
 
 namespace tapfall {
@@ -321,9 +322,9 @@ private:
         if (!o.isObject()) fail(o, parentPath, where + ": expected an object");
         const auto repeated = repeatedKey(o, false);
         if (repeated == "name") fail(o, parentPath, where + ": " + givenTwice(*repeated));
-        static constexpr std::array<std::string_view, 11> keys{
+        static constexpr std::array<std::string_view, 12> keys{
             "id",    "name", "tag",        "active",   "position", "rotation",
-            "scale", "rect", "components", "children", "template"};
+            "scale", "rect", "components", "children", "template", "overrides"};
         ObjectData out;
         bool copyOfBrokenTemplate = false;
         if (const JsonValue* placedPath = o.find("template")) {
@@ -355,6 +356,7 @@ private:
                     report(keyOf(o, k), path,
                            "\"" + std::string(k) +
                                "\" cannot be given for a placed template; edit the template");
+        if (const JsonValue* list = o.find("overrides")) checkOverrides(*list, out, path);
         out.id = value(o, "id", std::string(), path);
         out.tag = value(o, "tag", out.tag, path);
         out.active = value(o, "active", out.active, path);
@@ -423,6 +425,44 @@ private:
         return cls;
     }
 
+    // The classes a copy's "overrides" name, each once and each a class of the template's
+    // object; their fields are read with the other fields.
+    void checkOverrides(const JsonValue& list, const ObjectData& out, const std::string& path) {
+        if (!out.placed) {
+            report(list, path, "\"overrides\" is only for a copy of a template");
+            return;
+        }
+        if (!list.isArray()) fail(list, path, "\"overrides\" must be an array of components");
+        std::vector<const ClassInfo*> seen;
+        for (const JsonValue& c : list.items()) {
+            const ClassInfo* cls = readComponent(c, path);
+            if (!cls) continue;
+            const JsonValue& at = keyOf(c, "class");
+            if (std::find(seen.begin(), seen.end(), cls) != seen.end())
+                report(at, path, "\"overrides\": " + cls->name + " is given twice");
+            seen.push_back(cls);
+            if (!overridable(out, *cls)) {
+                std::vector<std::string_view> names;
+                std::string theirs;
+                for (const ComponentData& t : out.placed->root.components)
+                    if (t.cls) {
+                        names.push_back(t.cls->name);
+                        theirs += (theirs.empty() ? "" : ", ") + t.cls->name;
+                    }
+                report(at, path,
+                       "\"overrides\": the template's object has no " + cls->name +
+                           " (its components: " + (theirs.empty() ? "(none)" : theirs) + ")" +
+                           didYouMean(cls->name, names));
+            }
+        }
+    }
+
+    static bool overridable(const ObjectData& copy, const ClassInfo& cls) {
+        const auto& components = copy.placed->root.components;
+        return std::any_of(components.begin(), components.end(),
+                           [&cls](const ComponentData& c) { return c.cls == &cls; });
+    }
+
     // The template placed here; nullptr, for the check, when it cannot be read.
     const ObjectTemplate* placeTemplate(const JsonValue& at, const std::string& path,
                                         const std::string& parentPath, const std::string& where) {
@@ -444,25 +484,68 @@ private:
                 ComponentData& c = o.components[i];
                 if (!c.cls) continue;
                 const JsonValue& entry = list->items()[i];
-                for (const JsonMember* m : sortedMembers(entry, sorted_)) {
-                    if (m->key == "class") continue;
-                    FieldData field{c.cls->field(m->key), {}};
-                    if (!field.field) continue; // reported with the component's keys
-                    std::string why;
-                    if (!field.field->decode(m->value, *this, field.value, why)) {
-                        report(m->value, path,
-                               c.cls->name + "." + std::string(m->key) + ": expected " +
-                                   field.field->expected() + (why.empty() ? "" : " (" + why + ")"));
-                        continue;
-                    }
-                    if (problems_) checkValue(*c.cls, *field.field, m->value, path);
-                    c.fields.push_back(std::move(field));
-                }
+                c.fields = componentFields(*c.cls, entry, path, false);
                 if (problems_) checkRequired(*c.cls, entry, path);
+            }
+        if (const JsonValue* list = json.find("overrides"); list && o.placed && list->isArray())
+            for (const JsonValue& entry : list->items()) {
+                const JsonValue* name = entry.find("class");
+                const ClassInfo* cls = Registry::global().find(std::string(name->string()));
+                if (cls && overridable(o, *cls))
+                    addOverrides(o, *cls, componentFields(*cls, entry, path, true));
             }
         if (const JsonValue* list = json.find("children"))
             for (std::size_t i = 0; i < o.children.size(); ++i)
                 readFields(o.children[i], list->items()[i], path);
+    }
+
+    // The fields of one component's entry, checked and decoded, in the order of their names. A
+    // copy's override may only give values that stand on their own: what a reference names is
+    // found among the copy's objects, which the scene does not see.
+    std::vector<FieldData> componentFields(const ClassInfo& cls, const JsonValue& entry,
+                                           const std::string& path, bool override) {
+        std::vector<FieldData> out;
+        for (const JsonMember* m : sortedMembers(entry, sorted_)) {
+            if (m->key == "class") continue;
+            FieldData field{cls.field(m->key), {}};
+            if (!field.field) continue; // reported with the component's keys
+            const std::string named = cls.name + "." + std::string(m->key);
+            if (override && !field.field->standalone) {
+                report(m->value, path,
+                       named + ": a copy cannot override a field that names an object or an "
+                               "asset; edit the template");
+                continue;
+            }
+            std::string why;
+            if (!field.field->decode(m->value, *this, field.value, why)) {
+                report(m->value, path,
+                       named + ": expected " + field.field->expected() +
+                           (why.empty() ? "" : " (" + why + ")"));
+                continue;
+            }
+            if (problems_) checkValue(cls, *field.field, m->value, path);
+            out.push_back(std::move(field));
+        }
+        return out;
+    }
+
+    // Adds a copy's values for `cls` over those a variant template already gives.
+    static void addOverrides(ObjectData& o, const ClassInfo& cls, std::vector<FieldData> fields) {
+        auto entry = std::find_if(o.overrides.begin(), o.overrides.end(),
+                                  [&cls](const ComponentData& c) { return c.cls == &cls; });
+        if (entry == o.overrides.end()) {
+            o.overrides.push_back({&cls, std::move(fields)});
+            return;
+        }
+        for (FieldData& f : fields) {
+            auto at = std::lower_bound(
+                entry->fields.begin(), entry->fields.end(), f.field->name,
+                [](const FieldData& e, const std::string& name) { return e.field->name < name; });
+            if (at != entry->fields.end() && at->field == f.field)
+                *at = std::move(f);
+            else
+                entry->fields.insert(at, std::move(f));
+        }
     }
 
     // The check's look at a field's value beyond its type: every id it refers to, and a scene
@@ -573,6 +656,19 @@ Content::Content(std::filesystem::path directory, std::filesystem::path builtAss
 }
 
 Content::~Content() = default;
+
+void Content::readAgain() {
+    forgotten_.push_back(
+        std::make_shared<std::tuple<decltype(scenes_), decltype(templates_), decltype(sounds_),
+                                    decltype(sprites_), decltype(materials_)>>(
+            std::move(scenes_), std::move(templates_), std::move(sounds_), std::move(sprites_),
+            std::move(materials_)));
+    scenes_.clear();
+    templates_.clear();
+    sounds_.clear();
+    sprites_.clear();
+    materials_.clear();
+}
 
 int Content::sceneIndex(std::string_view name) const {
     for (std::size_t i = 0; i < sceneNames_.size(); ++i)

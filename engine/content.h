@@ -59,6 +59,11 @@ public:
     SkyMaterial& skyMaterial(const std::string& path);
     void restoreSkyMaterials();
 
+    // Forgets every scene, template, sound, sprite and material read, so that the next use
+    // reads its file again: how a player shows an edit. What was read stays alive for the life
+    // of the content, since the running scene's objects and scripts still point at it.
+    void readAgain();
+
     // The file that a path under the content folder names (in the folder, else among the
     // built assets). Throws ContentError for a path that would leave the folder.
     std::filesystem::path resolve(const std::string& path) const;
@@ -85,6 +90,7 @@ private:
     std::string nearestFile(const std::string& path) const;
 
     bool checking_ = false; // the check looks into sprite and sound files too
+    std::vector<std::shared_ptr<void>> forgotten_; // what readAgain() set aside
 
     std::filesystem::path directory_, builtAssets_;
     std::vector<std::string> sceneNames_;

@@ -30,7 +30,10 @@ SceneObject& SceneBuilder::build(const ObjectData& data, SceneObject* parent, Sc
         std::unique_ptr<Component> component = c.cls->create();
         Component* raw = component.get();
         game_.linkComponent(object, std::move(component));
-        work_.push_back({raw, &c, inner});
+        const ComponentData* overrides = nullptr;
+        for (const ComponentData& o : data.overrides)
+            if (o.cls == c.cls) overrides = &o;
+        work_.push_back({raw, &c, inner, overrides});
     }
     for (const ObjectData& child : shape->children)
         build(child, &object, *inner);
@@ -41,6 +44,9 @@ void SceneBuilder::finish(std::span<SceneObject* const> built) {
     for (const FieldWork& w : work_) {
         for (const FieldData& f : w.data->fields)
             f.field->assign(*w.component, f.value, *w.scope);
+        if (w.overrides)
+            for (const FieldData& f : w.overrides->fields)
+                f.field->assign(*w.component, f.value, *w.scope);
         game_.finishAttach(*w.component);
     }
     // The roots were built inactive; now they take their authored state, which runs the

@@ -34,6 +34,7 @@ private:
         Component* component;
         const ComponentData* data;
         const Scope* scope;
+        const ComponentData* overrides; // a placed copy's values, applied last; or nullptr
     };
 
     SceneObject& build(const ObjectData& data, SceneObject* parent, Scope& scope);

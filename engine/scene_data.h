@@ -76,6 +76,9 @@ struct ObjectData {
     // template's root, the fields above from the template unless the scene data overrides
     // them. References inside the copy resolve among the copy's own objects.
     const ObjectTemplate* placed = nullptr;
+    // A placed copy's own values for fields of the template root's components, one entry per
+    // class, applied to every component of that class after the template's values.
+    std::vector<ComponentData> overrides;
 };
 
 struct SceneData {

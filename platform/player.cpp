@@ -102,6 +102,7 @@ bool Player::frame() {
     if (settings_.beforeFrame) settings_.beforeFrame(frame_);
     if (settings_.beforeStep) settings_.beforeStep(dt);
     game_.step(dt);
+    if (settings_.afterStep) settings_.afterStep();
     if (game_.contentFailed()) {
         // A scene the game moved to cannot be loaded (the error line says why): as the runner
         // does, end rather than leave the player before a loading screen that never ends.
@@ -126,10 +127,17 @@ bool Player::frame() {
     SDL_GL_SwapWindow(window_);
     if (lastFrame || game_.device().quitRequested()) return false;
 
-    // A fixed frame time runs as fast as it can; else wait out the rest of the frame.
-    if (!settings_.fixedFrameTime && settings_.waitsOutFrames)
+    // A fixed frame time runs as fast as it can, unless told to keep time; else wait out the
+    // rest of the frame.
+    if ((!settings_.fixedFrameTime || settings_.keepsTime) && settings_.waitsOutFrames)
         std::this_thread::sleep_until(start + interval);
     return true;
+}
+
+void Player::showMessage(const std::string& message) {
+    if (message == message_) return;
+    message_ = message;
+    SDL_SetWindowTitle(window_, message.empty() ? "tapfall" : ("tapfall — " + message).c_str());
 }
 
 void Player::handleEvents(double dt) {
@@ -146,6 +154,8 @@ void Player::handleEvents(double dt) {
             break;
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_ESCAPE) game_.device().quit();
+            if (e.key.keysym.sym == SDLK_F5 && !e.key.repeat && settings_.reloadKey)
+                settings_.reloadKey();
             // A held key repeats; only its first press counts.
             if (const char* name = keyName(e.key.keysym.sym); name && !e.key.repeat)
                 game_.input().queue(input::Key{name});

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 namespace tapfall {
 
@@ -29,11 +30,18 @@ struct PlayerSettings {
     std::optional<std::filesystem::path> screenshot; // taken after the last frame
     bool reportsDrawCalls = false;                   // the last frame's, in the log
     bool waitsOutFrames = true; // false where the caller's loop paces the frames (a browser's)
+    // Waits out each frame also with a fixed frame time: a player that watches its files gives
+    // a change on disk the time to be seen.
+    bool keepsTime = false;
     // Called before each frame runs, with its number: scripted input goes in here.
     std::function<void(std::int64_t frame)> beforeFrame;
     // Called last before the game steps, once all of the frame's input is queued, with the
     // frame time it steps by: a session recorder takes the frame here.
     std::function<void(double dt)> beforeStep;
+    // Called once the game has stepped, before the frame is drawn.
+    std::function<void()> afterStep;
+    // Called when F5 is pressed: the key that reloads the scene by hand.
+    std::function<void()> reloadKey;
 };
 
 class Player {
@@ -52,6 +60,8 @@ public:
     // game is over: the window closed, the game asked to quit, the frames were played, or a
     // scene could not be loaded.
     bool frame();
+    // Shows a message in the window's title, after the game's name; empty for none.
+    void showMessage(const std::string& message);
     // 0; 1 when the screenshot could not be written; 2 when a scene could not be loaded.
     int status() const { return status_; }
 
@@ -71,6 +81,7 @@ private:
     KeyAxis horizontal_, vertical_;
     std::optional<SDL_FingerID> finger_; // the finger that drives the pointer
     int status_ = 0;
+    std::string message_; // shown in the title
 };
 
 } // namespace tapfall

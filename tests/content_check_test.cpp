@@ -158,6 +158,20 @@ const Case kCases[] = {
      "scenes/Menu.json:3:2: Cover: warning: Panel: it covers the whole screen from the start, "
      "so taps never reach the world objects that wait for them (Crate: ClickEffect)\n",
      0},
+    {"a copy's overrides, each mistake where it is",
+     {{"scenes/Menu.json",
+       R"({"objects": [{"template": "templates/Box.json", "overrides": [
+ {"class": "MeshRenderer", "colr": "#FF0000"}, {"class": "TextLabel", "text": "x"},
+ {"class": "MeshRenderer", "color": 5}]}]})"},
+      {"templates/Box.json",
+       R"({"object": {"name": "Box", "components": [{"class": "MeshRenderer"}]}})"}},
+     "scenes/Menu.json:2:28: Box: MeshRenderer has no field \"colr\" (its fields: enabled, "
+     "color, mesh, material); did you mean \"color\"?\n"
+     "scenes/Menu.json:2:58: Box: \"overrides\": the template's object has no TextLabel (its "
+     "components: MeshRenderer)\n"
+     "scenes/Menu.json:3:12: Box: \"overrides\": MeshRenderer is given twice\n"
+     "scenes/Menu.json:3:37: Box: MeshRenderer.color: expected a colour: \"#RRGGBB\", "
+     "\"#RRGGBBAA\" or an array of 3 or 4 numbers from 0 to 1\n"},
     {"a scene file that the list leaves out: a warning",
      {{"scenes/Menu.json", kGoodPlay}, {"scenes/Shop.json", kGoodPlay}},
      "scenes/Shop.json:1:1: warning: the scene \"Shop\" is not in scenes.json\n",

@@ -8,9 +8,10 @@ namespace tapfall {
 namespace {
 
 TEST(PlayerOptions, TakesTheRunnersFlagsAndItsOwn) {
-    const PlayerOptions o = parsePlayerArguments(
-        {"--scene", "Arcade", "--seed", "7", "--reachability", "none", "--now",
-         "2026-12-23 08:00:00", "--window", "720x1280", "--screenshot", "a.png", "--frames", "5"});
+    const PlayerOptions o =
+        parsePlayerArguments({"--scene", "Arcade", "--seed", "7", "--reachability", "none", "--now",
+                              "2026-12-23 08:00:00", "--window", "720x1280", "--screenshot",
+                              "a.png", "--frames", "5", "--watch"});
     EXPECT_EQ(o.shared.scene, "Arcade");
     EXPECT_EQ(o.shared.seed, 7u);
     EXPECT_EQ(o.shared.reachability, Reachability::NotReachable);
@@ -19,6 +20,7 @@ TEST(PlayerOptions, TakesTheRunnersFlagsAndItsOwn) {
     EXPECT_EQ(o.window.width, 720);
     EXPECT_EQ(o.window.height, 1280);
     EXPECT_EQ(o.frames, 5);
+    EXPECT_TRUE(o.watch);
     // A screenshot run has a fixed frame time, so that its picture is the same every time.
     ASSERT_TRUE(o.dt);
     EXPECT_DOUBLE_EQ(*o.dt, 1.0 / 60.0);
@@ -28,6 +30,7 @@ TEST(PlayerOptions, TakesTheRunnersFlagsAndItsOwn) {
     EXPECT_EQ(plain.window.height, 960);
     EXPECT_FALSE(plain.dt); // measured
     EXPECT_EQ(plain.frames, 0);
+    EXPECT_FALSE(plain.watch);
     EXPECT_FALSE(plain.shared.reachability); // read from the machine
 }
 

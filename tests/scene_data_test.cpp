@@ -352,6 +352,33 @@ TEST(SceneDataTemplates, PlacedCopiesTakeTheirOverridesAndReferToTheirOwnObjects
     EXPECT_EQ(chest.localPosition(), (Vec3{0, 1, 0}));
 }
 
+TEST(SceneDataTemplates, ACopyOverridesFieldsOfItsComponentsAndLeavesOtherCopiesAlone) {
+    LoadedGame g(kData);
+    ASSERT_TRUE(g.game->start("Copies"));
+    EXPECT_TRUE(g.errors.empty());
+
+    // The variant's own override, on every copy of it.
+    const FieldProbe& chest = *g.at("Shelf/Chest").getComponent<FieldProbe>();
+    EXPECT_EQ(chest.count, 5);
+    EXPECT_EQ(chest.title, "chest");
+
+    // A copy of the variant overrides one of the variant's values, keeps the other, and
+    // overrides fields of two components; its references still lead to its own objects.
+    const SceneObject& red = g.at("Shelf/RedChest");
+    const FieldProbe& probe = *red.getComponent<FieldProbe>();
+    EXPECT_EQ(probe.count, 9);
+    EXPECT_EQ(probe.title, "chest");
+    expectColor(probe.tint, {1, 0, 0, 1});
+    EXPECT_EQ(red.getComponent<TextLabel>()->text, "red");
+    EXPECT_EQ(probe.target.get(), red.children()[0]);
+    EXPECT_EQ(probe.label.get(), red.getComponent<TextLabel>());
+
+    // The template itself is untouched: a plain copy keeps its values.
+    const FieldProbe& plain = *g.at("Coin").getComponent<FieldProbe>();
+    EXPECT_EQ(plain.count, FieldProbe{}.count);
+    EXPECT_EQ(plain.title, FieldProbe{}.title);
+}
+
 TEST(SceneDataTemplates, CopiesMadeInPlayReferToTheirOwnObjects) {
     LoadedGame g(kData);
     ASSERT_TRUE(g.game->start("Values"));
@@ -425,6 +452,14 @@ const std::string kListener = "Button.onClick: expected an array of a click list
 Files bad(const std::string& scene, Files more = {}) {
     more["scenes/Bad.json"] = scene;
     return more;
+}
+
+// A copy named "Probe" of a template with a TextLabel and a FieldProbe, with these overrides.
+Files copyWith(const std::string& overrides) {
+    return bad(sceneWith(R"({"template": "templates/Probed.json", "name": "Probe", "overrides": )" +
+                         overrides + "}"),
+               {{"templates/Probed.json", R"({"object": {"name": "Probed", "components": [
+                    {"class": "TextLabel"}, {"class": "FieldProbe"}]}})"}});
 }
 
 const BadCase kBadScenes[] = {
@@ -626,6 +661,29 @@ const BadCase kBadScenes[] = {
     {"components given for a placed template",
      bad(sceneWith(R"({"template": "templates/Coin.json", "name": "Probe", "components": []})")),
      {kProbe, "\"components\" cannot be given for a placed template"}},
+    {"override of a class the template's object lacks",
+     copyWith(R"([{"class": "Panel", "color": "#FF0000"}])"),
+     {kProbe, "\"overrides\": the template's object has no Panel (its components: TextLabel, "
+              "FieldProbe)"}},
+    {"override of a misspelt field",
+     copyWith(R"([{"class": "FieldProbe", "cout": 3}])"),
+     {kProbe, "FieldProbe has no field \"cout\"", "did you mean \"count\""}},
+    {"override of a misspelt class",
+     copyWith(R"([{"class": "FieldProbz", "count": 3}])"),
+     {kProbe, "unknown class \"FieldProbz\"", "did you mean \"FieldProbe\""}},
+    {"override of the wrong type",
+     copyWith(R"([{"class": "FieldProbe", "count": "x"}])"),
+     {kProbe, "FieldProbe.count: expected"}},
+    {"override of a reference",
+     copyWith(R"([{"class": "FieldProbe", "target": {"ref": "plain"}}])"),
+     {kProbe, "FieldProbe.target: a copy cannot override a field that names an object or an "
+              "asset; edit the template"}},
+    {"a class overridden twice",
+     copyWith(R"([{"class": "TextLabel"}, {"class": "TextLabel"}])"),
+     {kProbe, "\"overrides\": TextLabel is given twice"}},
+    {"overrides on an object that is no copy",
+     bad(sceneWith(R"({"name": "Probe", "overrides": []})")),
+     {kProbe, "\"overrides\" is only for a copy of a template"}},
     {"template field naming a missing file",
      bad(probeWith(R"("prefab": {"template": "templates/Nope.json"})")),
      {kProbe, "FieldProbe.prefab", "templates/Nope.json: cannot be read"}},
