@@ -243,7 +243,10 @@ void DiskDataFolder::work() {
         std::string problem = complete(taken);
         lock.lock();
         underWay_ = nullptr;
-        if (!problem.empty()) problems_.push_back(std::move(problem));
+        if (problem.empty())
+            failing_.erase(taken.name);
+        else if (failing_.insert(taken.name).second)
+            problems_.push_back(std::move(problem));
         finished_.notify_all();
     }
 }

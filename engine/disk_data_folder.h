@@ -23,6 +23,7 @@
 #include <deque>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -86,6 +87,9 @@ private:
     const Taken* underWay_ = nullptr;
     bool ending_ = false;
     std::vector<std::string> problems_;
+    // Files whose last write failed on its way to the disk: a failure again is not told again
+    // (a full disk would otherwise say so at every save) until a write of the file gets through.
+    std::set<std::string> failing_;
     std::thread worker_; // last: started once everything above is made
 };
 

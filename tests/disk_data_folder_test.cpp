@@ -128,7 +128,7 @@ TEST(DiskDataFolder, NamesThatAreNotPlainFileNamesAreRefused) {
 
 // A rename that fails on the folder's own thread: the temporary file goes, the old content stays,
 // and the problem waits for the game's thread.
-TEST(DiskDataFolder, AProblemOfTheDurablePartComesBackFromTakeProblems) {
+TEST(DiskDataFolder, AProblemOfTheDurablePartComesBackFromTakeProblemsOnceARun) {
     TempDir dir;
     fs::create_directories(dir.path() / "taken" / "full");
     DiskDataFolder folder(dir.path());
@@ -142,6 +142,21 @@ TEST(DiskDataFolder, AProblemOfTheDurablePartComesBackFromTakeProblems) {
     EXPECT_TRUE(folder.takeProblems().empty());
     EXPECT_EQ(fileNames(dir.path()), std::vector<std::string>{"taken"});
     EXPECT_TRUE(fs::is_directory(dir.path() / "taken" / "full"));
+
+    // The same failure again is not told again, until a write of the file gets through.
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(folder.write("taken", "bytes"), "");
+    folder.finish();
+    EXPECT_TRUE(folder.takeProblems().empty());
+    fs::remove_all(dir.path() / "taken");
+    ASSERT_EQ(folder.write("taken", "bytes"), "");
+    folder.finish();
+    EXPECT_TRUE(folder.takeProblems().empty());
+    fs::remove(dir.path() / "taken");
+    fs::create_directories(dir.path() / "taken" / "full");
+    ASSERT_EQ(folder.write("taken", "bytes"), "");
+    folder.finish();
+    EXPECT_EQ(folder.takeProblems().size(), 1u);
 }
 
 // A store file that exists but cannot be read holds the player's coins: it is never replaced.
