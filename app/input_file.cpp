@@ -1,6 +1,7 @@
 #include "app/input_file.h"
 
 #include "app/options.h"
+#include "arcade/save_file.h"
 #include "engine/field_codec.h"
 #include "engine/game.h"
 
@@ -43,17 +44,76 @@ Vec2 readScreenSize(const json& v, const std::string& where) {
     return size;
 }
 
+constexpr std::string_view kBase64 =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string toBase64(std::string_view bytes) {
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+        std::uint32_t group = 0;
+        for (std::size_t k = 0; k < 3; ++k)
+            group = group << 8 | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+        for (std::size_t k = 0; k < 4; ++k)
+            out += k <= n ? kBase64[group >> (18 - 6 * k) & 63] : '=';
+    }
+    return out;
+}
+
+// Nothing for text that is not padded base64.
+std::optional<std::string> fromBase64(std::string_view text) {
+    if (text.size() % 4 != 0) return std::nullopt;
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); i += 4) {
+        std::uint32_t group = 0;
+        std::size_t pad = 0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const char c = text[i + k];
+            const std::size_t digit = kBase64.find(c);
+            const bool padding = c == '=' && i + 4 == text.size() && k >= 2;
+            if (padding) ++pad;
+            if ((digit == std::string_view::npos && !padding) || (pad > 0 && !padding))
+                return std::nullopt;
+            group = group << 6 | (padding ? 0u : static_cast<std::uint32_t>(digit));
+        }
+        for (std::size_t k = 0; k < 3 - pad; ++k)
+            out += static_cast<char>(group >> (16 - 8 * k) & 255);
+    }
+    return out;
+}
+
+// The arcade save file of a recording's start: its bytes in base64, null for none. It is read
+// as the game reads it, so that a replay never starts from a file the game would set aside.
+std::optional<std::string> readSave(const json& value, const std::string& at) {
+    if (value.is_null()) return std::nullopt;
+    // A save file is a couple of hundred bytes; the cap keeps a bad file from being decoded.
+    constexpr std::size_t kMaxText = 4096;
+    const std::optional<std::string> bytes =
+        value.is_string() && value.get_ref<const std::string&>().size() <= kMaxText
+            ? fromBase64(value.get<std::string>())
+            : std::nullopt;
+    if (!bytes)
+        throw BadArguments(at + ": expected the arcade save file in base64, or null for none");
+    if (!save_file::decode(*bytes))
+        throw BadArguments(at + ": not an arcade save file the game can read");
+    return bytes;
+}
+
+std::string readName(const json& value, const std::string& at, const char* what) {
+    if (!value.is_string() || value.get<std::string>().empty())
+        throw BadArguments(at + ": expected " + what);
+    return value.get<std::string>();
+}
+
 SessionStart readStart(const json& v, const std::string& where) {
     if (!v.is_object())
         throw BadArguments(where + ": expected {\"scene\": NAME, \"seed\": N, \"reachability\": "
-                                   "R, \"clock\": TIME, \"screen\": [W, H]}");
+                                   "R, \"clock\": TIME, \"screen\": [W, H], ...}");
     SessionStart start;
     for (const auto& [key, value] : v.items()) {
         const std::string at = where + ", \"" + key + "\"";
         if (key == "scene") {
-            if (!value.is_string() || value.get<std::string>().empty())
-                throw BadArguments(at + ": expected a scene name");
-            start.scene = value.get<std::string>();
+            start.scene = readName(value, at, "a scene name");
         } else if (key == "seed") {
             if (!value.is_number_unsigned())
                 throw BadArguments(at + ": expected a whole number from 0");
@@ -66,6 +126,16 @@ SessionStart readStart(const json& v, const std::string& where) {
             start.clock = parseClock(at, value.get<std::string>());
         } else if (key == "screen") {
             start.screen = readScreenSize(value, at);
+        } else if (key == "store") {
+            if (!start.saved) start.saved.emplace();
+            start.saved->store = readStoreEntries(value, at);
+        } else if (key == "save") {
+            if (!start.saved) start.saved.emplace();
+            start.saved->save = readSave(value, at);
+        } else if (key == "content") {
+            start.content = readName(value, at, "the content's fingerprint");
+        } else if (key == "build") {
+            start.build = readName(value, at, "the build's name");
         } else {
             throw BadArguments(at + ": unknown key");
         }
@@ -465,6 +535,15 @@ std::string start(const SessionStart& start) {
     if (start.reachability) s["reachability"] = reachabilityName(*start.reachability);
     if (start.clock) s["clock"] = formatClock(*start.clock);
     if (start.screen) s["screen"] = point(*start.screen);
+    if (start.saved) {
+        ordered store = ordered::object();
+        for (const auto& [key, value] : start.saved->store)
+            std::visit([&store, &key](const auto& v) { store[key] = v; }, value);
+        s["store"] = std::move(store);
+        s["save"] = start.saved->save ? ordered(toBase64(*start.saved->save)) : ordered(nullptr);
+    }
+    if (start.content) s["content"] = *start.content;
+    if (start.build) s["build"] = *start.build;
     return line(0, "start", std::move(s));
 }
 

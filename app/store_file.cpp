@@ -17,6 +17,10 @@ StoreEntries readStoreFile(const std::filesystem::path& file) {
     } catch (const nlohmann::json::exception& e) {
         throw BadArguments(where + ": not valid JSON: " + e.what());
     }
+    return readStoreEntries(doc, where);
+}
+
+StoreEntries readStoreEntries(const nlohmann::json& doc, const std::string& where) {
     if (!doc.is_object())
         throw BadArguments(where + ": expected an object of entries {\"KEY\": VALUE, ...}");
     StoreEntries entries;
