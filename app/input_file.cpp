@@ -537,8 +537,8 @@ std::string start(const SessionStart& start) {
     if (start.screen) s["screen"] = point(*start.screen);
     if (start.saved) {
         ordered store = ordered::object();
-        for (const auto& [key, value] : start.saved->store)
-            std::visit([&store, &key](const auto& v) { store[key] = v; }, value);
+        for (const auto& entry : start.saved->store)
+            std::visit([&store, &entry](const auto& v) { store[entry.first] = v; }, entry.second);
         s["store"] = std::move(store);
         s["save"] = start.saved->save ? ordered(toBase64(*start.saved->save)) : ordered(nullptr);
     }

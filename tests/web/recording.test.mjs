@@ -1,0 +1,85 @@
+// Bug reports from a phone: a session recorded in the page, downloaded by its button, replays in
+// the headless runner to the same end from the saved files it carries, with no file written by
+// hand; and the page's recording button stays clear of the game.
+//   node --test tests/web/recording.test.mjs     (after tools/web and the dev build)
+
+import { after, before, test } from "node:test";
+import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { ask, open, tapElement, tapGift, waitFor, waitForScene, withPhone } from "./phone.mjs";
+import { serveSite } from "./serve.mjs";
+
+const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
+const site = path.join(root, "build/web/site");
+const runner = path.join(root, "build/dev/tapfall-run");
+
+let server;
+let address;
+const scratch = [];
+
+before(async () => {
+  server = await serveSite(site);
+  address = `http://127.0.0.1:${server.address().port}/`;
+});
+
+after(() => {
+  server.close();
+  for (const dir of scratch) fs.rmSync(dir, { recursive: true, force: true });
+});
+
+function newFolder(name) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), `tapfall-${name}-`));
+  scratch.push(dir);
+  return dir;
+}
+
+const coins = (page) => ask(page, "tapfall_text", "Canvas/CoinsText");
+
+async function saved(page) {
+  await page.waitForFunction(() => window.Module.tapfallSaved(), null, { timeout: 10000 });
+}
+
+test("a session recorded on a phone with coins of its own replays headless to the same end from the recording alone", () =>
+  withPhone(newFolder("profile"), async ({ page }) => {
+    // A phone that has played before: 1000 coins in its store.
+    await open(page, address);
+    await waitForScene(page, "StartMenu");
+    await tapElement(page, "Canvas/MenuPanel/StartButton");
+    await waitForScene(page, "ATE1");
+    await tapGift(page);
+    await waitFor("the balance of 1000", async () => (await coins(page)) === "1000");
+    await saved(page);
+
+    // The session of the bug report, from those coins: 100 of them paid.
+    await open(page, address, "?record=report.json");
+    await waitForScene(page, "StartMenu");
+    await tapElement(page, "Canvas/MenuPanel/StartButton");
+    await waitForScene(page, "ATE1");
+    await waitFor("the balance of 1000", async () => (await coins(page)) === "1000");
+    await tapElement(page, "Canvas/Pay100Button");
+    await waitFor("the balance of 900", async () => (await coins(page)) === "900");
+    await saved(page);
+    const [download] = await Promise.all([page.waitForEvent("download"), page.click("#save-recording")]);
+    assert.equal(download.suggestedFilename(), "report.json");
+
+    const files = newFolder("report");
+    const report = path.join(files, "report.json");
+    await download.saveAs(report);
+    const start = JSON.parse(fs.readFileSync(report, "utf8"))[0].start;
+    assert.equal(start.store.PlayerCoins, 1000);
+
+    // Replayed on an empty data folder: the recording's own store is where it starts.
+    const tree = path.join(files, "tree.json");
+    const prefs = path.join(files, "prefs.json");
+    const replay = spawnSync(runner, [
+      "--input", report, "--data", path.join(files, "data"), "--dump-tree", tree, "--dump-prefs", prefs,
+    ], { encoding: "utf8", timeout: 120000 });
+    assert.equal(replay.status, 0, replay.stderr);
+    // The page plays the same content folder as the runner.
+    assert.doesNotMatch(replay.stderr, /other content/);
+    assert.equal(JSON.parse(fs.readFileSync(tree, "utf8")).scene, "ATE1");
+    assert.equal(JSON.parse(fs.readFileSync(prefs, "utf8")).PlayerCoins, 900);
+  }));
