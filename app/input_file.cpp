@@ -99,6 +99,14 @@ std::optional<std::string> readSave(const json& value, const std::string& at) {
     return bytes;
 }
 
+void readSavedMember(SavedState& saved, const std::string& key, const json& value,
+                     const std::string& at) {
+    if (key == "store")
+        saved.store = readStoreEntries(value, at);
+    else
+        saved.save = readSave(value, at);
+}
+
 std::string readName(const json& value, const std::string& at, const char* what) {
     if (!value.is_string() || value.get<std::string>().empty())
         throw BadArguments(at + ": expected " + what);
@@ -126,12 +134,9 @@ SessionStart readStart(const json& v, const std::string& where) {
             start.clock = parseClock(at, value.get<std::string>());
         } else if (key == "screen") {
             start.screen = readScreenSize(value, at);
-        } else if (key == "store") {
+        } else if (key == "store" || key == "save") {
             if (!start.saved) start.saved.emplace();
-            start.saved->store = readStoreEntries(value, at);
-        } else if (key == "save") {
-            if (!start.saved) start.saved.emplace();
-            start.saved->save = readSave(value, at);
+            readSavedMember(*start.saved, key, value, at);
         } else if (key == "content") {
             start.content = readName(value, at, "the content's fingerprint");
         } else if (key == "build") {
@@ -526,6 +531,14 @@ ordered callArg(const OpArg& arg) {
         arg);
 }
 
+void addSavedState(ordered& object, const SavedState& saved) {
+    ordered store = ordered::object();
+    for (const auto& entry : saved.store)
+        std::visit([&store, &entry](const auto& v) { store[entry.first] = v; }, entry.second);
+    object["store"] = std::move(store);
+    object["save"] = saved.save ? ordered(toBase64(*saved.save)) : ordered(nullptr);
+}
+
 } // namespace
 
 std::string start(const SessionStart& start) {
@@ -535,13 +548,7 @@ std::string start(const SessionStart& start) {
     if (start.reachability) s["reachability"] = reachabilityName(*start.reachability);
     if (start.clock) s["clock"] = formatClock(*start.clock);
     if (start.screen) s["screen"] = point(*start.screen);
-    if (start.saved) {
-        ordered store = ordered::object();
-        for (const auto& entry : start.saved->store)
-            std::visit([&store, &entry](const auto& v) { store[entry.first] = v; }, entry.second);
-        s["store"] = std::move(store);
-        s["save"] = start.saved->save ? ordered(toBase64(*start.saved->save)) : ordered(nullptr);
-    }
+    if (start.saved) addSavedState(s, *start.saved);
     if (start.content) s["content"] = *start.content;
     if (start.build) s["build"] = *start.build;
     return line(0, "start", std::move(s));
@@ -610,5 +617,29 @@ std::string event(std::int64_t frame, const InputEvent& event) {
 }
 
 } // namespace entry
+
+std::string savedStateText(const SavedState& saved) {
+    entry::ordered object = entry::ordered::object();
+    entry::addSavedState(object, saved);
+    return object.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+SavedState readSavedStateText(const std::string& text, const std::string& name) {
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::exception& e) {
+        throw BadArguments(name + ": not valid JSON: " + e.what());
+    }
+    if (!doc.is_object() || !doc.contains("store"))
+        throw BadArguments(name + ": expected {\"store\": {...}, \"save\": BASE64 or null}");
+    SavedState saved;
+    for (const auto& [key, value] : doc.items()) {
+        const std::string at = name + ", \"" + key + "\"";
+        if (key != "store" && key != "save") throw BadArguments(at + ": unknown key");
+        readSavedMember(saved, key, value, at);
+    }
+    return saved;
+}
 
 } // namespace tapfall

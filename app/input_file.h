@@ -57,6 +57,12 @@ std::vector<TimedEvent> readInputFile(const std::filesystem::path& file);
 // file in the messages.
 std::vector<TimedEvent> readInputText(const std::string& text, const std::string& name);
 
+// The saved files on their own, as the page exports and imports them: a JSON object with the
+// start entry's "store" and "save" members. Reading throws BadArguments naming `name` and the
+// member, on the checks a recording's start gets.
+std::string savedStateText(const SavedState& saved);
+SavedState readSavedStateText(const std::string& text, const std::string& name);
+
 // Hands a game the events of each frame as it comes.
 class InputPlayback {
 public:

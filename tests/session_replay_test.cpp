@@ -398,6 +398,33 @@ TEST(Recorder, AReplayStartsFromTheSavedFilesTheSessionStartedFrom) {
         << keeps.out;
 }
 
+TEST(Recorder, SavedFilesOnTheirOwnReadBackAsWrittenAndRefuseWhatARecordingRefuses) {
+    GameData record;
+    record.setShowRate(true);
+    for (const SavedState& saved : {SavedState{{{"LastSignInDate", "6391"}, {"PlayerCoins", 1234}},
+                                               save_file::encode(record)},
+                                    SavedState{{}, std::nullopt}}) {
+        const SavedState back = readSavedStateText(savedStateText(saved), "export");
+        EXPECT_EQ(back.store, saved.store);
+        EXPECT_EQ(back.save, saved.save);
+    }
+    const std::pair<const char*, const char*> refused[] = {
+        {"[]", "export: expected {\"store\""},
+        {R"({"save": null})", "export: expected {\"store\""},
+        {R"({"store": {}, "save": 5})", "export, \"save\": expected the arcade save file"},
+        {R"({"store": {"A": 1.5}})", "export, \"store\": entry \"A\""},
+        {R"({"store": {}, "file": "../x"})", "export, \"file\": unknown key"},
+    };
+    for (const auto& [text, said] : refused) {
+        try {
+            readSavedStateText(text, "export");
+            ADD_FAILURE() << text << " was taken";
+        } catch (const BadArguments& e) {
+            EXPECT_NE(std::string(e.what()).find(said), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(Recorder, ARecordingReadsBackAsTheFramesAndEventsThatWereRecorded) {
     TempDir recorded;
     const RecordedSession session = playAndRecord(recorded.path(), 3);

@@ -83,3 +83,50 @@ test("a session recorded on a phone with coins of its own replays headless to th
     assert.equal(JSON.parse(fs.readFileSync(tree, "utf8")).scene, "ATE1");
     assert.equal(JSON.parse(fs.readFileSync(prefs, "utf8")).PlayerCoins, 900);
   }));
+
+test("the saves of one phone move to another by an export and an import, and a wrong import is refused", async () => {
+  const exported = await withPhone(newFolder("profile"), async ({ page }) => {
+    await open(page, address);
+    await tapElement(page, "Canvas/MenuPanel/StartButton");
+    await waitForScene(page, "ATE1");
+    await tapGift(page);
+    await waitFor("the balance of 1000", async () => (await coins(page)) === "1000");
+    await saved(page);
+    return page.evaluate(() => window.Module.tapfallExportSaves());
+  });
+  const doc = JSON.parse(exported);
+  assert.equal(doc.store.PlayerCoins, 1000);
+
+  await withPhone(newFolder("profile"), async ({ page }) => {
+    await open(page, address);
+    const refusals = [
+      ["not JSON", "{", /not valid JSON/],
+      ["a store entry the store cannot keep", JSON.stringify({ store: { PlayerCoins: [1000] } }), /"store": entry "PlayerCoins"/],
+      ["no store", JSON.stringify({ save: null }), /expected \{"store"/],
+      ["a save file that is none", JSON.stringify({ store: {}, save: "AAEAAAD/////" }), /"save": not an arcade save file/],
+      ["an unknown member", JSON.stringify({ ...doc, path: "../../etc" }), /"path": unknown key/],
+      ["too long", JSON.stringify({ store: { Note: "x".repeat(1 << 20) } }), /more than the/],
+    ];
+    for (const [what, text, said] of refusals)
+      assert.match(await page.evaluate((t) => window.Module.tapfallImportSaves(t), text), said, what);
+    // Nothing was written: the new phone's game still starts from nothing.
+    await open(page, address);
+    await tapElement(page, "Canvas/MenuPanel/StartButton");
+    await waitForScene(page, "ATE1");
+    assert.equal(await coins(page), "0");
+
+    // The export taken: the page reloads with the first phone's coins, and keeps them.
+    await Promise.all([
+      page.waitForEvent("load"),
+      page.evaluate((t) => window.Module.tapfallImportSaves(t), exported).catch(() => ""),
+    ]);
+    for (let visit = 0; visit < 2; visit++) {
+      await open(page, address);
+      await tapElement(page, "Canvas/MenuPanel/StartButton");
+      await waitForScene(page, "ATE1");
+      await waitFor("the imported balance of 1000", async () => (await coins(page)) === "1000");
+      await saved(page);
+    }
+    assert.equal(await page.evaluate(() => window.Module.tapfallExportSaves()), exported);
+  });
+});
