@@ -1,6 +1,7 @@
 // Bug reports from a phone: a session recorded in the page, downloaded by its button, replays in
 // the headless runner to the same end from the saved files it carries, with no file written by
-// hand; and the page's recording button stays clear of the game.
+// hand; the saves moved between phones by the page's export and import; and the page's recording
+// button clear of the hub.
 //   node --test tests/web/recording.test.mjs     (after tools/web and the dev build)
 
 import { after, before, test } from "node:test";
@@ -130,3 +131,37 @@ test("the saves of one phone move to another by an export and an import, and a w
     assert.equal(await page.evaluate(() => window.Module.tapfallExportSaves()), exported);
   });
 });
+
+// Where a UI element lies on the page, in CSS pixels (the game's screen points have y up).
+async function pageRect(page, objectPath) {
+  const [x, y, w, h, screenWidth, screenHeight] = (await ask(page, "tapfall_screen_rect", objectPath)).split(" ").map(Number);
+  const box = await page.locator("#canvas").boundingBox();
+  const sx = box.width / screenWidth, sy = box.height / screenHeight;
+  return { x: box.x + x * sx, y: box.y + (screenHeight - y - h) * sy, width: w * sx, height: h * sy };
+}
+
+const overlap = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+
+test("the recording's button covers neither the hub's title nor any of its buttons", () =>
+  withPhone(newFolder("profile"), async ({ page }) => {
+    await open(page, address, "?record=report.json");
+    await tapElement(page, "Canvas/MenuPanel/StartButton");
+    await waitForScene(page, "ATE1");
+    await waitFor("the hub's title", async () => (await ask(page, "tapfall_screen_rect", "Canvas/Title")) !== "");
+    const button = await page.locator("#save-recording").boundingBox();
+    assert.ok(button && button.width > 0, "the button is shown");
+    // Every element the hub shows on its canvas: its title, its buttons, its captions.
+    const scene = JSON.parse(fs.readFileSync(path.join(root, "content/scenes/ATE1.json"), "utf8"));
+    const canvas = scene.objects.find((o) => o.name === "Canvas");
+    let shown = 0;
+    for (const child of canvas.children) {
+      const objectPath = `Canvas/${child.name}`;
+      if ((await ask(page, "tapfall_screen_rect", objectPath)) === "") continue; // hidden
+      const rect = await pageRect(page, objectPath);
+      const box = await page.locator("#canvas").boundingBox();
+      if (rect.width >= box.width && rect.height >= box.height) continue; // the backdrop
+      shown++;
+      assert.ok(!overlap(button, rect), `the button covers ${objectPath}`);
+    }
+    assert.ok(shown > 10, `only ${shown} elements of the hub were looked at`);
+  }));
