@@ -1,6 +1,7 @@
 #include "app/input_file.h"
 
 #include "app/options.h"
+#include "arcade/save_file.h"
 #include "engine/field_codec.h"
 #include "engine/game.h"
 #include "engine/json_tree.h"
@@ -48,17 +49,84 @@ Vec2 readScreenSize(const json& v, const std::string& where) {
     return size;
 }
 
+constexpr std::string_view kBase64 =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string toBase64(std::string_view bytes) {
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+        std::uint32_t group = 0;
+        for (std::size_t k = 0; k < 3; ++k)
+            group = group << 8 | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+        for (std::size_t k = 0; k < 4; ++k)
+            out += k <= n ? kBase64[group >> (18 - 6 * k) & 63] : '=';
+    }
+    return out;
+}
+
+// Nothing for text that is not padded base64.
+std::optional<std::string> fromBase64(std::string_view text) {
+    if (text.size() % 4 != 0) return std::nullopt;
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); i += 4) {
+        std::uint32_t group = 0;
+        std::size_t pad = 0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const char c = text[i + k];
+            const std::size_t digit = kBase64.find(c);
+            const bool padding = c == '=' && i + 4 == text.size() && k >= 2;
+            if (padding) ++pad;
+            if ((digit == std::string_view::npos && !padding) || (pad > 0 && !padding))
+                return std::nullopt;
+            group = group << 6 | (padding ? 0u : static_cast<std::uint32_t>(digit));
+        }
+        for (std::size_t k = 0; k < 3 - pad; ++k)
+            out += static_cast<char>(group >> (16 - 8 * k) & 255);
+    }
+    return out;
+}
+
+// The arcade save file of a recording's start: its bytes in base64, null for none. It is read
+// as the game reads it, so that a replay never starts from a file the game would set aside.
+std::optional<std::string> readSave(const json& value, const std::string& at) {
+    if (value.is_null()) return std::nullopt;
+    // A save file is a couple of hundred bytes; the cap keeps a bad file from being decoded.
+    constexpr std::size_t kMaxText = 4096;
+    const std::optional<std::string> bytes =
+        value.is_string() && value.get_ref<const std::string&>().size() <= kMaxText
+            ? fromBase64(value.get<std::string>())
+            : std::nullopt;
+    if (!bytes)
+        throw BadArguments(at + ": expected the arcade save file in base64, or null for none");
+    if (!save_file::decode(*bytes))
+        throw BadArguments(at + ": not an arcade save file the game can read");
+    return bytes;
+}
+
+void readSavedMember(SavedState& saved, const std::string& key, const json& value,
+                     const std::string& at) {
+    if (key == "store")
+        saved.store = readStoreEntries(value, at);
+    else
+        saved.save = readSave(value, at);
+}
+
+std::string readName(const json& value, const std::string& at, const char* what) {
+    if (!value.is_string() || value.get<std::string>().empty())
+        throw BadArguments(at + ": expected " + what);
+    return value.get<std::string>();
+}
+
 SessionStart readStart(const json& v, const std::string& where) {
     if (!v.is_object())
         throw BadArguments(where + ": expected {\"scene\": NAME, \"seed\": N, \"reachability\": "
-                                   "R, \"clock\": TIME, \"screen\": [W, H]}");
+                                   "R, \"clock\": TIME, \"screen\": [W, H], ...}");
     SessionStart start;
     for (const auto& [key, value] : v.items()) {
         const std::string at = where + ", \"" + key + "\"";
         if (key == "scene") {
-            if (!value.is_string() || value.get<std::string>().empty())
-                throw BadArguments(at + ": expected a scene name");
-            start.scene = value.get<std::string>();
+            start.scene = readName(value, at, "a scene name");
         } else if (key == "seed") {
             if (!value.is_number_unsigned())
                 throw BadArguments(at + ": expected a whole number from 0");
@@ -71,6 +139,13 @@ SessionStart readStart(const json& v, const std::string& where) {
             start.clock = parseClock(at, value.get<std::string>());
         } else if (key == "screen") {
             start.screen = readScreenSize(value, at);
+        } else if (key == "store" || key == "save") {
+            if (!start.saved) start.saved.emplace();
+            readSavedMember(*start.saved, key, value, at);
+        } else if (key == "content") {
+            start.content = readName(value, at, "the content's fingerprint");
+        } else if (key == "build") {
+            start.build = readName(value, at, "the build's name");
         } else {
             throw BadArguments(at + ": unknown key");
         }
@@ -455,6 +530,14 @@ ordered callArg(const OpArg& arg) {
         arg);
 }
 
+void addSavedState(ordered& object, const SavedState& saved) {
+    ordered store = ordered::object();
+    for (const auto& entry : saved.store)
+        std::visit([&store, &entry](const auto& v) { store[entry.first] = v; }, entry.second);
+    object["store"] = std::move(store);
+    object["save"] = saved.save ? ordered(toBase64(*saved.save)) : ordered(nullptr);
+}
+
 } // namespace
 
 std::string start(const SessionStart& start) {
@@ -464,6 +547,9 @@ std::string start(const SessionStart& start) {
     if (start.reachability) s["reachability"] = reachabilityName(*start.reachability);
     if (start.clock) s["clock"] = formatClock(*start.clock);
     if (start.screen) s["screen"] = point(*start.screen);
+    if (start.saved) addSavedState(s, *start.saved);
+    if (start.content) s["content"] = *start.content;
+    if (start.build) s["build"] = *start.build;
     return line(0, "start", std::move(s));
 }
 
@@ -530,5 +616,29 @@ std::string event(std::int64_t frame, const InputEvent& event) {
 }
 
 } // namespace entry
+
+std::string savedStateText(const SavedState& saved) {
+    entry::ordered object = entry::ordered::object();
+    entry::addSavedState(object, saved);
+    return object.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+SavedState readSavedStateText(const std::string& text, const std::string& name) {
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::exception& e) {
+        throw BadArguments(name + ": not valid JSON: " + e.what());
+    }
+    if (!doc.is_object() || !doc.contains("store"))
+        throw BadArguments(name + ": expected {\"store\": {...}, \"save\": BASE64 or null}");
+    SavedState saved;
+    for (const auto& [key, value] : doc.items()) {
+        const std::string at = name + ", \"" + key + "\"";
+        if (key != "store" && key != "save") throw BadArguments(at + ": unknown key");
+        readSavedMember(saved, key, value, at);
+    }
+    return saved;
+}
 
 } // namespace tapfall

@@ -4,6 +4,7 @@
 // it says how the session began and gives every frame its own frame time, so the same file
 // is also written here, one entry per line.
 
+#include "app/store_file.h"
 #include "engine/device.h"
 #include "engine/input.h"
 
@@ -17,14 +18,25 @@ namespace tapfall {
 
 class Game;
 
+// The saved files a recorded session started from: the store's entries, and the arcade save
+// file's bytes (nothing when the session began without one).
+struct SavedState {
+    StoreEntries store;
+    std::optional<std::string> save;
+};
+
 // How a recorded session began: what a run takes from the file where its command line does
-// not say (--scene, --seed, --reachability, --now, --screen).
+// not say (--scene, --seed, --reachability, --now, --screen), the saved files it started from
+// (unless --keep-data), and what it was played on, to warn of a replay on something else.
 struct SessionStart {
     std::optional<std::string> scene;
     std::optional<std::uint64_t> seed;
     std::optional<Reachability> reachability;
     std::optional<std::int64_t> clock;
     std::optional<Vec2> screen;
+    std::optional<SavedState> saved;    // "store" and "save"
+    std::optional<std::string> content; // the content's fingerprint
+    std::optional<std::string> build;   // the build's name
 };
 
 // The events of one entry of the file.
@@ -44,6 +56,12 @@ std::vector<TimedEvent> readInputFile(const std::filesystem::path& file);
 // The same from the file's text, for a recording handed over in memory; `name` stands for the
 // file in the messages.
 std::vector<TimedEvent> readInputText(const std::string& text, const std::string& name);
+
+// The saved files on their own, as the page exports and imports them: a JSON object with the
+// start entry's "store" and "save" members. Reading throws BadArguments naming `name` and the
+// member, on the checks a recording's start gets.
+std::string savedStateText(const SavedState& saved);
+SavedState readSavedStateText(const std::string& text, const std::string& name);
 
 // Hands a game the events of each frame as it comes.
 class InputPlayback {

@@ -3,6 +3,7 @@
 #include "app/dumps.h"
 #include "app/input_file.h"
 #include "app/options.h"
+#include "app/session_recorder.h"
 #include "app/store_file.h"
 #include "engine/audio.h"
 #include "engine/content.h"
@@ -31,7 +32,7 @@ constexpr const char* kUsage =
     "                   [--dt S] [--now \"YYYY-MM-DD HH:MM:SS\"] [--seed N] [--screen WxH]\n"
     "                   [--reachability none|mobile|lan] [--input FILE]\n"
     "                   [--dump-prefs FILE] [--dump-tree FILE] [--store FILE] [--trace]\n"
-    "                   [--safe-area L,B,R,T] [--strict]\n"
+    "                   [--safe-area L,B,R,T] [--strict] [--keep-data]\n"
     "       tapfall-run --check [--content DIR]\n";
 
 struct Options {
@@ -45,8 +46,9 @@ struct Options {
     std::set<std::string> given;
     std::optional<std::filesystem::path> store;
     bool trace = false;
-    bool strict = false; // status 1 when any error line was logged
-    bool check = false;  // check the content folder instead of playing
+    bool strict = false;   // status 1 when any error line was logged
+    bool check = false;    // check the content folder instead of playing
+    bool keepData = false; // a recording replays from the data folder, not from its saved files
 };
 
 Options parseArguments(const std::vector<std::string>& args) {
@@ -81,6 +83,8 @@ Options parseArguments(const std::vector<std::string>& args) {
             o.strict = true;
         else if (flag == "--check")
             o.check = true;
+        else if (flag == "--keep-data")
+            o.keepData = true;
         else
             throw BadArguments("unknown argument \"" + flag + "\"");
     }
@@ -114,6 +118,21 @@ void takeRecordedStart(Options& o, const InputPlayback& playback) {
         o.screenHeight = start->screen->y;
     }
     if (open("--frames") && open("--seconds")) o.frames = playback.endFrame();
+}
+
+// One line when a recording was played on other content or another build than this run's.
+void warnOfOtherOrigin(const SessionStart& start, const SharedOptions& shared, std::ostream& err) {
+    std::vector<std::string> differs;
+    if (start.content) {
+        const std::string here = contentFingerprint(shared.content);
+        if (*start.content != here)
+            differs.push_back("other content (" + *start.content + ", here " + here + ")");
+    }
+    if (start.build && *start.build != buildName())
+        differs.push_back("another build (" + *start.build + ", here " + buildName() + ")");
+    if (differs.empty()) return;
+    err << "tapfall-run: warning: the recording was played on " << differs[0]
+        << (differs.size() > 1 ? " and " + differs[1] : "") << "; the replay may go otherwise\n";
 }
 
 // A data directory of the run's own when none is given, removed at the end.
@@ -222,6 +241,10 @@ int runRunner(const std::vector<std::string>& args, std::ostream& out, std::ostr
         Game game(std::move(options));
         prepareGame(game, shared, Reachability::ViaLocalAreaNetwork, err, "tapfall-run", o.strict);
         game.input().setScreenSize(o.screenWidth, o.screenHeight);
+        if (const SessionStart* start = playback.start()) {
+            if (start->saved && !o.keepData) startFrom(game, *start->saved);
+            warnOfOtherOrigin(*start, shared, err);
+        }
         if (storeEntries) startStoreWith(game.store(), *storeEntries);
         if (o.trace) {
             game.setStepTracer([&out, &game](const Component& who, std::string_view step) {

@@ -1,9 +1,85 @@
 #include "app/session_recorder.h"
 
 #include "app/options.h"
+#include "arcade/GameManager.h"
+#include "engine/content.h"
+#include "engine/data_folder.h"
 #include "engine/game.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
 namespace tapfall {
+
+SavedState savedStateOf(Game& game) {
+    SavedState saved;
+    for (const auto& entry : game.store().entries())
+        saved.store.push_back(entry);
+    if (DataFolder* folder = game.dataFolder()) {
+        DataFolder::ReadResult file = folder->read(GameManager::kSaveFileName);
+        if (file.status == DataFolder::ReadResult::Status::Found)
+            saved.save = std::move(file.bytes);
+    }
+    return saved;
+}
+
+void startFrom(Game& game, const SavedState& saved) {
+    startStoreWith(game.store(), saved.store);
+    DataFolder* folder = game.dataFolder();
+    if (!folder) return;
+    const std::string name = GameManager::kSaveFileName;
+    if (!saved.save) {
+        // Never removed: it may be the only copy of someone's progress.
+        if (folder->read(name).status != DataFolder::ReadResult::Status::Missing)
+            game.log().warning("The recording began without an arcade save file; the data "
+                               "folder's own " +
+                               folder->shown(name) + " is kept");
+        return;
+    }
+    const std::string problem = folder->write(name, *saved.save);
+    if (!problem.empty())
+        game.log().error("The recording's arcade save file was not written to " +
+                         folder->shown(name) + ": " + problem);
+}
+
+std::string contentFingerprint(const std::filesystem::path& content) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(content, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const fs::path relative = it->path().lexically_relative(content);
+        // The page's own icons are not packed for the browser, and the game never reads them.
+        if (relative == fs::path("sprites") / "app") {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (it->is_regular_file(ec)) files.push_back(relative);
+    }
+    std::sort(files.begin(), files.end());
+    // 64-bit FNV-1a over each path and its bytes: a fingerprint, not a safeguard.
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto add = [&hash](std::string_view bytes) {
+        for (const char c : bytes) {
+            hash ^= static_cast<unsigned char>(c);
+            hash *= 1099511628211ull;
+        }
+        hash ^= 0xff; // ends the field, so that "ab" + "c" differs from "a" + "bc"
+        hash *= 1099511628211ull;
+    };
+    for (const fs::path& file : files) {
+        add(file.generic_string());
+        add(readArgumentFile(content / file).value_or(""));
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+std::string buildName() {
+    return TAPFALL_BUILD;
+}
 
 SessionRecorder::SessionRecorder(Game& game, std::uint64_t seed, const std::string& scene) {
     // Also a scene that will not load is kept: the replay fails on it as the session did.
@@ -17,6 +93,9 @@ SessionRecorder::SessionRecorder(Game& game, std::uint64_t seed, const std::stri
     start_.clock = clock.now();
     start_.screen = screen_;
     replayClock_.set(*start_.clock);
+    start_.saved = savedStateOf(game);
+    start_.content = contentFingerprint(game.content().directory());
+    start_.build = buildName();
 }
 
 void SessionRecorder::recordFrame(Game& game, double dt) {

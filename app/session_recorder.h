@@ -7,6 +7,10 @@
 // screen's own points, so that the replay maps them onto the canvas and the camera as the live
 // game did.
 //
+// The start entry also carries the saved files the session began from (the store and the arcade
+// save file), so that a replay anywhere starts where the session did, and the fingerprint of
+// the content and the name of the build it was played on, so that a replay on others can say so.
+//
 // Free of any window system: the desktop player and a browser front end drive it alike.
 //   SessionRecorder recorder(game, seed, scene);  // once the game is prepared, before game.start
 //   ...each frame, once its input is queued: recorder.recordFrame(game, dt); game.step(dt);
@@ -26,6 +30,19 @@
 namespace tapfall {
 
 class Game;
+
+// The store's entries and the arcade save file as the game holds them now.
+SavedState savedStateOf(Game& game);
+// Gives the game exactly these saved files, before its first scene: the store replaced and
+// saved, the save file written (one it has and `saved` has not is kept, with a warning line).
+// Only the two files' own names are written, in the game's data folder.
+void startFrom(Game& game, const SavedState& saved);
+
+// A fingerprint of the content folder's files, their paths and bytes: the same for the same
+// content on every machine, the desktop's and the browser's.
+std::string contentFingerprint(const std::filesystem::path& content);
+// The version and source commit the program was built from.
+std::string buildName();
 
 class SessionRecorder {
 public:

@@ -40,7 +40,12 @@ StoreEntries readStoreFile(const std::filesystem::path& file) {
     } catch (const json::exception& e) {
         throw BadArguments(where + ": not valid JSON: " + e.what());
     }
-    if (!doc.is_object()) throw BadArguments(notEntries);
+    return readStoreEntries(doc, where);
+}
+
+StoreEntries readStoreEntries(const nlohmann::json& doc, const std::string& where) {
+    if (!doc.is_object())
+        throw BadArguments(where + ": expected an object of entries {\"KEY\": VALUE, ...}");
     StoreEntries entries;
     for (const auto& [key, value] : doc.items()) {
         const std::string at = where + ": entry \"" + key + "\"";

@@ -6,6 +6,8 @@
 #include "app/input_file.h"
 #include "app/options.h"
 #include "app/session_recorder.h"
+#include "arcade/GameData.h"
+#include "arcade/save_file.h"
 #include "engine/device.h"
 #include "engine/game.h"
 #include "engine/input.h"
@@ -171,6 +173,21 @@ TEST(Replay, DamagedOrCutShortRecordingsAreRefusedWithStatus2AndSayWhere) {
         {"an unknown reachability",
          R"([{"frame": 0, "start": {"reachability": "wifi"}}])",
          {"\"start\", \"reachability\"", "none, mobile or lan"}},
+        {"a store entry the store cannot keep",
+         R"([{"frame": 0, "start": {"store": {"PlayerCoins": [1]}}}])",
+         {"event 0, \"start\", \"store\": entry \"PlayerCoins\"", "neither"}},
+        {"a store that is not an object",
+         R"([{"frame": 0, "start": {"store": [["PlayerCoins", 1]]}}])",
+         {"\"start\", \"store\": expected an object"}},
+        {"a save file that is not base64",
+         R"([{"frame": 0, "start": {"save": "GameInfo.dat"}}])",
+         {"\"start\", \"save\": expected the arcade save file in base64"}},
+        {"a save file that is no save file",
+         R"([{"frame": 0, "start": {"save": "AAEAAAD/////"}}])",
+         {"\"start\", \"save\": not an arcade save file"}},
+        {"a fingerprint that is not a string",
+         R"([{"frame": 0, "start": {"content": 12}}])",
+         {"\"start\", \"content\": expected the content's fingerprint"}},
         {"a clock finer than a tick",
          R"([{"frame": 3, "clock": "2026-12-23 08:00:00.12345678"}])",
          {"event 0, \"clock\""}},
@@ -294,6 +311,119 @@ TEST(Recorder, AReplayOfARecordedSessionEndsAsTheSessionEnded) {
     const testing::RunResult mended = testing::play(cut.path(), session.cutAtFrame120 + "\n]", {});
     ASSERT_EQ(mended.status, 0) << mended.err;
     EXPECT_EQ(mended.tree.at("frame"), 120);
+}
+
+std::string fileAt(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return in ? std::string(std::istreambuf_iterator<char>(in), {}) : "(missing)";
+}
+
+TEST(Recorder, AReplayStartsFromTheSavedFilesTheSessionStartedFrom) {
+    // A player's data folder with coins and an arcade save file of their own.
+    TempDir played;
+    GameData record;
+    record.setIsMusicOn(true);
+    const std::string save = save_file::encode(record);
+    writeFile(played.path() / "preferences.json", serializePreferences({{"PlayerCoins", 1234}}));
+    writeFile(played.path() / "GameInfo.dat", save);
+    std::string recording;
+    json prefs;
+    {
+        SharedOptions shared;
+        Game game(gameOptions(shared, played.path(), [](const LogEntry&) {}));
+        SessionRecorder recorder(game, 1, "");
+        ASSERT_TRUE(game.start());
+        for (std::int64_t frame = 0; frame < 200; ++frame) {
+            if (frame == 5) game.input().queue(input::Click{"Canvas/MenuPanel/StartButton"});
+            if (frame == 190)
+                game.input().queue(input::Call{"CoinsManager", "CoinsManager", "AddCoins", 250});
+            recorder.recordFrame(game, 1.0 / 60);
+            game.step(1.0 / 60);
+        }
+        game.shutdown();
+        recording = recorder.text();
+        prefs = preferencesJson(game.store());
+    }
+    ASSERT_EQ(prefs.value("PlayerCoins", 0), 1484);
+    const json start = json::parse(recording).at(0).at("start");
+    EXPECT_EQ(start.at("store"), json({{"PlayerCoins", 1234}}));
+    EXPECT_EQ(start.at("content"), contentFingerprint(SharedOptions().content));
+    EXPECT_EQ(start.at("build"), buildName());
+
+    // Replayed in an empty folder, it starts from the player's files, and says nothing.
+    TempDir elsewhere;
+    const testing::RunResult replay = testing::play(elsewhere.path(), recording, {});
+    ASSERT_EQ(replay.status, 0) << replay.err;
+    EXPECT_EQ(replay.err, "");
+    EXPECT_EQ(replay.prefs, prefs);
+    EXPECT_EQ(fileAt(elsewhere.path() / "GameInfo.dat"), save);
+
+    // --keep-data replays from the folder as it is; so does a recording made before the
+    // recordings carried their saved files.
+    json old = json::parse(recording);
+    for (const char* member : {"store", "save", "content", "build"})
+        old[0]["start"].erase(member);
+    for (const auto& [input, args] :
+         {std::pair{recording, std::vector<std::string>{"--keep-data"}}, {old.dump(), {}}}) {
+        TempDir fresh;
+        const testing::RunResult kept = testing::play(fresh.path(), input, args);
+        ASSERT_EQ(kept.status, 0) << kept.err;
+        EXPECT_EQ(kept.prefs.value("PlayerCoins", 0), 250);
+        EXPECT_EQ(fileAt(fresh.path() / "GameInfo.dat"), "(missing)");
+    }
+
+    // Played on other content and another build: the replay goes on, with one line that says so.
+    json other = json::parse(recording);
+    other[0]["start"]["content"] = "0123456789abcdef";
+    other[0]["start"]["build"] = "tapfall 0.0 1234567";
+    TempDir third;
+    const testing::RunResult warned = testing::play(third.path(), other.dump(), {});
+    ASSERT_EQ(warned.status, 0) << warned.err;
+    EXPECT_EQ(warned.prefs, prefs);
+    EXPECT_EQ(std::count(warned.err.begin(), warned.err.end(), '\n'), 1) << warned.err;
+    for (const char* said : {"warning", "other content (0123456789abcdef, here ",
+                             "another build (tapfall 0.0 1234567"})
+        EXPECT_NE(warned.err.find(said), std::string::npos) << warned.err;
+
+    // A session begun without a save file, replayed on a folder that has one, keeps it.
+    const std::string withoutSave = [&] {
+        json r = json::parse(recording);
+        r[0]["start"]["save"] = nullptr;
+        return r.dump();
+    }();
+    const testing::RunResult keeps = testing::play(played.path(), withoutSave, {});
+    ASSERT_EQ(keeps.status, 0) << keeps.err;
+    EXPECT_EQ(fileAt(played.path() / "GameInfo.dat"), save);
+    EXPECT_NE(keeps.out.find("0 warning The recording began without an arcade save file"),
+              std::string::npos)
+        << keeps.out;
+}
+
+TEST(Recorder, SavedFilesOnTheirOwnReadBackAsWrittenAndRefuseWhatARecordingRefuses) {
+    GameData record;
+    record.setShowRate(true);
+    for (const SavedState& saved : {SavedState{{{"LastSignInDate", "6391"}, {"PlayerCoins", 1234}},
+                                               save_file::encode(record)},
+                                    SavedState{{}, std::nullopt}}) {
+        const SavedState back = readSavedStateText(savedStateText(saved), "export");
+        EXPECT_EQ(back.store, saved.store);
+        EXPECT_EQ(back.save, saved.save);
+    }
+    const std::pair<const char*, const char*> refused[] = {
+        {"[]", "export: expected {\"store\""},
+        {R"({"save": null})", "export: expected {\"store\""},
+        {R"({"store": {}, "save": 5})", "export, \"save\": expected the arcade save file"},
+        {R"({"store": {"A": 1.5}})", "export, \"store\": entry \"A\""},
+        {R"({"store": {}, "file": "../x"})", "export, \"file\": unknown key"},
+    };
+    for (const auto& [text, said] : refused) {
+        try {
+            readSavedStateText(text, "export");
+            ADD_FAILURE() << text << " was taken";
+        } catch (const BadArguments& e) {
+            EXPECT_NE(std::string(e.what()).find(said), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(Recorder, ARecordingReadsBackAsTheFramesAndEventsThatWereRecorded) {

@@ -1,10 +1,16 @@
 #include "platform/web/inspection.h"
 
+#include "app/input_file.h"
+#include "app/options.h"
+#include "app/session_recorder.h"
 #include "engine/game.h"
 #include "engine/input.h"
+#include "engine/preferences_store.h"
 #include "engine/ui.h"
 
 #include <emscripten.h>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace tapfall {
@@ -98,4 +104,30 @@ EMSCRIPTEN_KEEPALIVE const char* tapfall_text(const char* path) {
     answer = label ? label->text : "";
     return answer.c_str();
 }
+
+// The store and the arcade save file as the game holds them, for a tester to take to another
+// device: {"store": {...}, "save": BASE64 or null}.
+EMSCRIPTEN_KEEPALIVE const char* tapfall_export_saves() {
+    answer = inspected ? savedStateText(savedStateOf(*inspected)) : "";
+    return answer.c_str();
 }
+
+// An export checked as a recording's saved files are: {"problem": WHAT} when it is refused, else
+// the files to write, {"preferences": TEXT, "save": BASE64 or null}. Writes nothing itself: the
+// page writes them before the next start, when no game holds them.
+EMSCRIPTEN_KEEPALIVE const char* tapfall_check_saves(const char* text) {
+    nlohmann::json result;
+    try {
+        const SavedState saved = readSavedStateText(text, "the imported saves");
+        const std::map<std::string, PreferencesStore::Value> entries(saved.store.begin(),
+                                                                     saved.store.end());
+        result["preferences"] = serializePreferences(entries);
+        result["save"] = nlohmann::json::parse(savedStateText(saved))["save"];
+    } catch (const BadArguments& e) {
+        result = {{"problem", e.what()}};
+    }
+    answer = result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return answer.c_str();
+}
+
+} // extern "C"

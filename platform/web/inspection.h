@@ -2,8 +2,9 @@
 // What the page's console may ask the running game, for the browser tests and for a developer
 // with the browser's tools open: the scene it shows, where a UI element is (on the canvas, and
 // on the screen), where an object is in the world, what a label says, and how long its frames
-// take. Exported to JavaScript as tapfall_scene, tapfall_rect, tapfall_screen_rect,
-// tapfall_position, tapfall_text and tapfall_frame_ms (Module.ccall).
+// take; and the saved files, exported and checked for an import (docs/web.md, "Moving the saves").
+// Exported to JavaScript as tapfall_scene, tapfall_rect, tapfall_screen_rect, tapfall_position,
+// tapfall_text, tapfall_frame_ms, tapfall_export_saves and tapfall_check_saves (Module.ccall).
 
 namespace tapfall {
 

@@ -274,6 +274,47 @@
     })();
   };
 
+  // Moving the saves to another device (docs/web.md): the game's files as text, and an import
+  // that the game checks and the page writes before the next start, when no game holds them.
+  var IMPORTED = "tapfall-imported-saves";
+  var MAX_IMPORT_CHARS = 1 << 20; // far beyond any store the game writes
+
+  Module["tapfallExportSaves"] = function () {
+    return Module.ccall("tapfall_export_saves", "string", [], []);
+  };
+  // "" when taken (the page then reloads with the imported files), else why it was refused.
+  Module["tapfallImportSaves"] = function (text) {
+    if (typeof text !== "string") return "the imported saves: expected the text of an export";
+    if (text.length > MAX_IMPORT_CHARS)
+      return "the imported saves: " + text.length + " characters, more than the " + MAX_IMPORT_CHARS + " an export can have";
+    var checked = JSON.parse(Module.ccall("tapfall_check_saves", "string", ["string"], [text]));
+    if (checked.problem) return checked.problem;
+    try {
+      sessionStorage.setItem(IMPORTED, JSON.stringify(checked));
+    } catch (e) {
+      return "the imported saves: the browser cannot hold them until the reload (" + describe(e) + ")";
+    }
+    location.reload();
+    return "";
+  };
+
+  // Before the game reads its files: the ones an import left, written and copied at once.
+  function writeImported() {
+    var files = null;
+    try {
+      files = JSON.parse(sessionStorage.getItem(IMPORTED));
+      sessionStorage.removeItem(IMPORTED);
+    } catch (e) {}
+    if (!files) return;
+    FS.writeFile(FOLDER + "/preferences.json", files.preferences);
+    if (files.save !== null) {
+      var bytes = atob(files.save);
+      FS.writeFile(FOLDER + "/GameInfo.dat", Uint8Array.from(bytes, function (c) { return c.charCodeAt(0); }));
+    }
+    problems.push("The imported saves replace the saved files");
+    persist();
+  }
+
   Module["preRun"] = Module["preRun"] || [];
   Module["preRun"].push(function () {
     FS.mkdir(FOLDER);
@@ -291,6 +332,7 @@
           } else {
             restore(found);
           }
+          writeImported();
           removeRunDependency("tapfall-saved-files");
         }
       );
