@@ -8,17 +8,23 @@
 
 namespace tapfall {
 
+namespace {
+BadArguments notEntries(const std::string& where) {
+    return BadArguments(where + ": expected an object of entries {\"KEY\": VALUE, ...}");
+}
+
+BadArguments neither(const std::string& where, const std::string& key, const std::string& shown) {
+    return BadArguments(where + ": entry \"" + key + "\": " + shown +
+                        " is neither a whole number nor a string, the two kinds of value the "
+                        "store keeps");
+}
+} // namespace
+
 StoreEntries readStoreFile(const std::filesystem::path& file) {
     const std::string where = "--store " + file.string();
     const std::optional<std::string> text = readArgumentFile(file);
     if (!text) throw BadArguments(where + ": cannot read the file");
     using nlohmann::json;
-    const std::string notEntries = where + ": expected an object of entries {\"KEY\": VALUE, ...}";
-    const auto neither = [&where](const std::string& key, const std::string& shown) {
-        return BadArguments(where + ": entry \"" + key + "\": " + shown +
-                            " is neither a whole number nor a string, the two kinds of value the "
-                            "store keeps");
-    };
     // Refused as they are read: a key given twice (the store the file gives is the store the game
     // starts with, and no value may depend on its place in the file), and an array or object
     // where an entry or the file's object should be, before anything of it is built.
@@ -26,12 +32,12 @@ StoreEntries readStoreFile(const std::filesystem::path& file) {
     std::string lastKey;
     const auto checked = [&](int depth, json::parse_event_t event, json& parsed) {
         using Event = json::parse_event_t;
-        if (depth == 0 && event == Event::array_start) throw BadArguments(notEntries);
+        if (depth == 0 && event == Event::array_start) throw notEntries(where);
         if (depth == 1 && event == Event::key &&
             !keys.insert(lastKey = parsed.get<std::string>()).second)
             throw BadArguments(where + ": entry \"" + lastKey + "\" is given twice");
         if (depth == 1 && (event == Event::object_start || event == Event::array_start))
-            throw neither(lastKey, event == Event::array_start ? "an array" : "an object");
+            throw neither(where, lastKey, event == Event::array_start ? "an array" : "an object");
         return true;
     };
     json doc;
@@ -44,8 +50,7 @@ StoreEntries readStoreFile(const std::filesystem::path& file) {
 }
 
 StoreEntries readStoreEntries(const nlohmann::json& doc, const std::string& where) {
-    if (!doc.is_object())
-        throw BadArguments(where + ": expected an object of entries {\"KEY\": VALUE, ...}");
+    if (!doc.is_object()) throw notEntries(where);
     StoreEntries entries;
     for (const auto& [key, value] : doc.items()) {
         const std::string at = where + ": entry \"" + key + "\"";
@@ -63,7 +68,7 @@ StoreEntries readStoreEntries(const nlohmann::json& doc, const std::string& wher
                                    "2147483647");
             entries.emplace_back(key, static_cast<std::int32_t>(value.get<std::int64_t>()));
         } else {
-            throw neither(key, value.dump());
+            throw neither(where, key, value.dump());
         }
     }
     return entries;
