@@ -11,6 +11,15 @@
 
 namespace tapfall {
 
+namespace {
+// Half the height of the view one unit in front of a camera of that field of view. The tangent
+// in double, rounded once to float: the float tangents of the desktop's C library and the
+// browser's differ in their last bit, and the runner for node must see what the native one does.
+float halfViewHeight(float fieldOfView) {
+    return static_cast<float>(std::tan(double(fieldOfView) * std::numbers::pi / 360));
+}
+} // namespace
+
 void Camera::describe(ClassBuilder<Camera>& c) {
     c.field("orthographic", &Camera::orthographic);
     c.field("fieldOfView", &Camera::fieldOfView);
@@ -39,7 +48,7 @@ Ray Camera::screenPointToRay(Vec2 point, float screenWidth, float screenHeight) 
         const Vec3 offset{across * orthographicSize * aspect, up * orthographicSize, nearClip};
         return {position + rotation.rotate(offset), rotation.rotate({0, 0, 1})};
     }
-    const float halfHeight = std::tan(fieldOfView * std::numbers::pi_v<float> / 360);
+    const float halfHeight = halfViewHeight(fieldOfView);
     // The point on the plane one unit in front of the camera.
     const Vec3 local{across * halfHeight * aspect, up * halfHeight, 1};
     return {position + rotation.rotate(local * nearClip), normalized(rotation.rotate(local))};
@@ -56,7 +65,7 @@ std::optional<Vec2> Camera::worldToScreenPoint(Vec3 point, float screenWidth,
         up = local.y / orthographicSize;
     } else {
         if (local.z <= 0) return std::nullopt;
-        const float halfHeight = std::tan(fieldOfView * std::numbers::pi_v<float> / 360);
+        const float halfHeight = halfViewHeight(fieldOfView);
         across = local.x / (local.z * halfHeight * aspect);
         up = local.y / (local.z * halfHeight);
     }

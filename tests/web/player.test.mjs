@@ -115,13 +115,13 @@ test("an arcade round is lost by misses as the hearts go; pause's tap leaves the
     await page.waitForTimeout(500);
     assert.equal(await pipeX(page), 0);
 
-    // Five taps on the right: 1.5, 3, 4.5, 6 round the edge to -4.5, then -3, a lane.
+    // Five taps on the right, each once the pipe has come to rest: 1.5, 3, 4.5, then 6, which
+    // rounds the edge onto the lane at -4.5, then -3.
     await open(page, address, arcade);
     await waitForScene(page, "Arcade");
-    for (let i = 0; i < 5; ++i) {
+    for (const lane of [1.5, 3, 4.5, -4.5, -3]) {
       await tapCanvas(page, 864, 960);
-      await page.waitForTimeout(400);
+      await waitFor(`the pipe on the lane at ${lane}`, async () => Math.abs((await pipeX(page)) - lane) < 1e-3, 10000);
     }
-    await waitFor("the pipe on the lane at -3", async () => Math.abs((await pipeX(page)) + 3) < 1e-3, 5000);
     assert.deepEqual(problems, []);
   }));
