@@ -2,6 +2,7 @@
 
 #include "app/options.h"
 #include "arcade/GameManager.h"
+#include "build_name.h" // TAPFALL_BUILD, written at every build
 #include "engine/content.h"
 #include "engine/data_folder.h"
 #include "engine/game.h"
