@@ -70,8 +70,9 @@ test("the start button leads by touch into the coins scene, with sound from that
     await waitFor("the sound to stop", async () => (await sound()) === "suspended");
     await hide(false);
     await waitFor("the sound to come back", async () => (await sound()) === "running");
-    // A second finger down while the first is held breaks nothing.
-    const at = await pagePoint(page, 540, 300);
+    // A second finger down while the first is held breaks nothing: on the hub's tip, clear of
+    // its buttons.
+    const at = await pagePoint(page, 540, 1530);
     const cdp = await context.newCDPSession(page);
     const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points });
     await touch("touchStart", [{ x: at.x, y: at.y, id: 1 }]);

@@ -162,7 +162,10 @@ test(
 
       await earn(page);
       await waitFor("the notice", async () => /Storage full/.test(await notice(page)));
-      assert.match(lines.find((l) => l.includes("The browser did not keep the saved files")), /storage full/);
+      // The game's log line comes through the console, which may arrive after the notice.
+      const said = (l) => l.includes("The browser did not keep the saved files");
+      await waitFor("the log line", async () => lines.some(said));
+      assert.match(lines.find(said), /storage full/);
       fs.rmSync(filler);
       await earn(page);
       await saved(page);
