@@ -15,11 +15,6 @@ bool ownedInStore(const PreferencesStore& store, const std::string& key) {
     return store.getInt(key, 0) == 1;
 }
 
-void showExactly(const std::vector<Ref<SceneObject>>& objects, bool shown) {
-    for (const Ref<SceneObject>& o : objects)
-        if (o && o->activeSelf() != shown) o->setActive(shown);
-}
-
 void ShownWhenOwned::onStart() {
     onFrame();
 }

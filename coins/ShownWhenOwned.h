@@ -14,8 +14,6 @@ class PreferencesStore;
 
 // Whether the store remembers a purchase under `key`: only the integer 1 counts.
 bool ownedInStore(const PreferencesStore& store, const std::string& key);
-// Shows every present object of `objects` when `shown`, hides it otherwise.
-void showExactly(const std::vector<Ref<SceneObject>>& objects, bool shown);
 
 class ShownWhenOwned : public Script {
 public:

@@ -20,6 +20,11 @@ void SceneObject::setActive(bool active) {
     game().graph_.updateActivity(*this);
 }
 
+void showExactly(const std::vector<Ref<SceneObject>>& objects, bool shown) {
+    for (const Ref<SceneObject>& o : objects)
+        if (o && o->activeSelf() != shown) o->setActive(shown);
+}
+
 void SceneObject::setParent(SceneObject* parent) {
     if (parent == parent_) return;
     for (SceneObject* p = parent; p; p = p->parent_)

@@ -153,4 +153,8 @@ private:
     mutable WorldPose world_;
 };
 
+// Shows every present object of `objects` when `shown`, hides it otherwise; one already so is
+// left as it is, so its activation steps do not run again.
+void showExactly(const std::vector<Ref<SceneObject>>& objects, bool shown);
+
 } // namespace tapfall

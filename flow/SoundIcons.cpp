@@ -1,6 +1,5 @@
 #include "flow/SoundIcons.h"
 
-#include "coins/ShownWhenOwned.h"
 #include "engine/field_codec.h"
 #include "engine/preferences_store.h"
 #include "flow/GameAudio.h"

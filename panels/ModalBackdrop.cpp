@@ -1,6 +1,5 @@
 #include "panels/ModalBackdrop.h"
 
-#include "coins/ShownWhenOwned.h"
 #include "engine/field_codec.h"
 
 namespace tapfall {

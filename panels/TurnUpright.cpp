@@ -1,6 +1,5 @@
 #include "panels/TurnUpright.h"
 
-#include "coins/ShownWhenOwned.h"
 #include "engine/field_codec.h"
 #include "engine/input.h"
 
