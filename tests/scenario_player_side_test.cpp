@@ -39,16 +39,22 @@ Shot playOn(const std::filesystem::path& data, const std::string& shape, const s
                   "--screen", shape, "--now", "2026-12-23 08:00:00"})};
 }
 
-// A tap at the centre of the element at `path` as it lies on the screen of `shot`.
-std::string tapOn(const Shot& shot, const std::string& path, int frame) {
+// "[x, y]", the middle of the element at `path` as it lies on the screen of `shot`; "" (and a
+// failure) when there is none.
+std::string middleOf(const Shot& shot, const std::string& path) {
     const json o = shot.at(path);
     EXPECT_TRUE(o.is_object()) << path;
     if (!o.is_object()) return "";
     const json r = o.at("rect");
     const double x = r[0].get<double>() + r[2].get<double>() / 2;
     const double y = r[1].get<double>() + r[3].get<double>() / 2;
-    return R"({"frame": )" + std::to_string(frame) + R"(, "tap": [)" + std::to_string(x) + ", " +
-           std::to_string(y) + "]}";
+    return "[" + std::to_string(x) + ", " + std::to_string(y) + "]";
+}
+
+// A tap at the centre of the element at `path` as it lies on the screen of `shot`.
+std::string tapOn(const Shot& shot, const std::string& path, int frame) {
+    const std::string at = middleOf(shot, path);
+    return at.empty() ? "" : R"({"frame": )" + std::to_string(frame) + R"(, "tap": )" + at + "}";
 }
 
 TEST(PlayerSide, TheHubCountsDownToTheTimersNextCredit) {
@@ -446,9 +452,7 @@ TEST(PlayerSide, ASecondTapOfTheDayIsRefusedOnScreenAndMovesNoClock) {
 
 // The pointer held on the element at `path` from `frame` for `frames` frames.
 std::string holdOn(const Shot& shot, const std::string& path, int frame, int frames) {
-    const json r = shot.at(path).at("rect");
-    const std::string at = "[" + std::to_string(r[0].get<double>() + r[2].get<double>() / 2) +
-                           ", " + std::to_string(r[1].get<double>() + r[3].get<double>() / 2) + "]";
+    const std::string at = middleOf(shot, path);
     return R"({"frame": )" + std::to_string(frame) + R"(, "down": )" + at + R"(}, {"frame": )" +
            std::to_string(frame + frames) + R"(, "up": )" + at + "}";
 }
